@@ -1,0 +1,37 @@
+# kv_add_test(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [TWO_CARDS] [GUI] [TIMEOUT s])
+#
+# One GoogleTest program registered with ctest. NETNS runs it inside a private
+# two-host network made by scripts/netns-run (TWO_CARDS: the computer has two
+# network cards, each to its own segment); nothing then touches the host's
+# network. GUI runs it with the offscreen Qt platform. Every test sees
+# KVUNIT, the simulator's path.
+function(kv_add_test name)
+  cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  set(cmd $<TARGET_FILE:${name}>)
+  if(T_NETNS OR T_TWO_CARDS)
+    set(launcher ${PROJECT_SOURCE_DIR}/scripts/netns-run)
+    if(T_TWO_CARDS)
+      list(APPEND launcher --two-cards)
+    endif()
+    set(cmd ${launcher} ${cmd})
+  endif()
+  add_test(NAME ${name} COMMAND ${cmd})
+  set(env "QT_QPA_PLATFORM=offscreen"
+          "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(TARGET kvunit)
+    list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  # netns-run exits 77 when this machine cannot make a private network.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+                       SKIP_RETURN_CODE 77)
+  if((T_NETNS OR T_TWO_CARDS) AND TARGET kvunit)
+    add_dependencies(${name} kvunit)
+  endif()
+endfunction()
