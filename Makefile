@@ -27,16 +27,16 @@ asan: deps $(ASAN_BUILD)/build.ninja
 test: test-plain test-asan
 
 test-plain: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
 
 test-asan: asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
 
 demo: build
 	@scripts/demo
 
 bench: build
-	@scripts/run-bench $(BUILD)
+	cd $(BUILD) && ctest -L bench --verbose
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -35,3 +35,26 @@ function(kv_add_test name)
     add_dependencies(${name} kvunit)
   endif()
 endfunction()
+
+# kv_add_bench(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [GUI])
+#
+# A benchmark program: built with everything else, run only by `make bench`
+# (ctest label "bench"), never by `make test`. It prints its own figures.
+function(kv_add_bench name)
+  cmake_parse_arguments(B "NETNS;GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  set(cmd $<TARGET_FILE:${name}>)
+  if(B_NETNS)
+    set(cmd ${PROJECT_SOURCE_DIR}/scripts/netns-run ${cmd})
+  endif()
+  add_test(NAME ${name} COMMAND ${cmd})
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(TARGET kvunit)
+    list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
+    add_dependencies(${name} kvunit)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT "${env}" TIMEOUT 600
+                       SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endfunction()
