@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QEventLoop;
 class QMenu;
 class QPainter;
 class QTimer;
@@ -155,7 +156,7 @@ private:
     QIcon m_bigIcon, m_smallIcon;
     bool m_ended = false;
     int m_result = IDCANCEL;
-    class QEventLoop* m_loop = nullptr;
+    QEventLoop* m_loop = nullptr;  // the running modal loop, if any
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@ class Static;
 class StaticControl : public QWidget {
 public:
     StaticControl(const QString& text, uint32_t style, QWidget* parent);
+    ~StaticControl() override;
 
     QString Text() const { return m_text; }
     void SetText(const QString& text);

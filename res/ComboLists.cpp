@@ -1,0 +1,30 @@
+#include "res/ComboLists.h"
+
+namespace res {
+
+const std::vector<std::string>& DeviceTypeList()
+{
+    // Index i is sent as code 0x31 + i, except 9, which is 'A'.
+    static const std::vector<std::string> list = {
+        "Digital temperature probe",
+        "Thermo Revco ULT freezer",
+        "Thermo Forma ULT freezer",
+        "House power probe",
+        "Digital temp/humidity probe",
+        "Power control",
+        "RTD and other probes, Thermo MaxQ",
+        "Thermo Cryoplus LN2 freezer",
+        "Thermo Forma or Heraeus incubator",
+        "MVE Tec 2000/3000 LN2 freezer",
+        "Digital CO2 probe",
+    };
+    return list;
+}
+
+const std::vector<std::string>& ConnectionList()
+{
+    static const std::vector<std::string> list = {"Wireless", "Ethernet"};
+    return list;
+}
+
+}  // namespace res
