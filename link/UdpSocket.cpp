@@ -29,6 +29,7 @@ void CUDPSocket::AppendToRing(const uint8_t* data, int32_t len) {
   // datagram does not fit, it is the one dropped: overwriting unread bytes
   // would corrupt everything not yet read, and storing only its head would
   // shift every reply cut from the ring after it.
+  platform::CriticalSectionLock lock(m_csRing);
   if (len <= 0 || len > RING_SIZE - 1 - UnreadLocked()) return;
   const int32_t first = std::min(len, RING_SIZE - m_nWritePos);
   std::memcpy(&m_pRing[m_nWritePos], data, size_t(first));
