@@ -1,0 +1,14 @@
+#pragma once
+// The About box: icon, version line, copyright line, OK.
+
+#include "platform/Dialog.h"
+
+class CAboutDlg : public platform::Dialog {
+public:
+    // owner: the window the box is modal over and centred on (the wizard,
+    // as the platform's main window would be); nullptr centres on the screen.
+    explicit CAboutDlg(platform::Dialog* owner = nullptr);
+    ~CAboutDlg() override;
+
+    void DoDataExchange(platform::DataExchange& dx) override;
+};

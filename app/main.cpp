@@ -1,0 +1,9 @@
+#include "app/KVWizardApp.h"
+#include "platform/Application.h"
+
+int main(int argc, char** argv) {
+    return platform::RunApplication(argc, argv, [] {
+        theApp.InitInstance();
+        return 0;
+    });
+}
