@@ -1,9 +1,75 @@
 #include "res/art/Bitmaps.h"
 
+#include <cstdint>
+
+// The files kvart-draw wrote are linked in as they are: .incbin copies their
+// bytes into .rodata, so the compiler never parses megabytes of array
+// initialisers. A .bmp is taken from byte 14 on: a bitmap resource starts at
+// the info header, without the file header.
+#define KVART_BLOB(name, file, skip)                                   \
+    asm(".pushsection .rodata, \"a\"\n"                                \
+        ".balign 16\n"                                                 \
+        ".globl " #name "\n"                                           \
+        ".hidden " #name "\n"                                          \
+        ".type " #name ", @object\n" #name ":\n"                       \
+        ".incbin \"" KVART_DIR "/" file "\", " #skip "\n" #name "_end:\n" \
+        ".size " #name ", " #name "_end - " #name "\n"                 \
+        ".balign 8\n"                                                  \
+        ".globl " #name "_size\n"                                      \
+        ".hidden " #name "_size\n"                                     \
+        ".type " #name "_size, @object\n" #name "_size:\n"             \
+        ".quad " #name "_end - " #name "\n"                            \
+        ".size " #name "_size, 8\n"                                    \
+        ".popsection\n");                                              \
+    extern "C" __attribute__((visibility("hidden"))) const unsigned char name[]; \
+    extern "C" __attribute__((visibility("hidden"))) const std::uint64_t name##_size
+
+#define KVART_PICTURE(id) KVART_BLOB(kvart_picture_##id, "picture-" #id ".bmp", 14)
+
+KVART_PICTURE(132);
+KVART_PICTURE(133);
+KVART_PICTURE(134);
+KVART_PICTURE(135);
+KVART_PICTURE(136);
+KVART_PICTURE(137);
+KVART_PICTURE(138);
+KVART_PICTURE(139);
+KVART_PICTURE(140);
+KVART_PICTURE(141);
+KVART_PICTURE(142);
+KVART_BLOB(kvart_icon_128, "kvwizard.ico", 0);
+
 namespace res {
 
-// Placeholder until the drawing program is in: no picture, no icon.
-Blob FindBitmap(int) { return {}; }
-Blob FindIcon(int) { return {}; }
+namespace {
+
+struct Entry {
+    int id;
+    const unsigned char* data;
+    const std::uint64_t* size;
+};
+
+#define KVART_ENTRY(id) Entry{id, kvart_picture_##id, &kvart_picture_##id##_size}
+const Entry PICTURES[] = {KVART_ENTRY(132), KVART_ENTRY(133), KVART_ENTRY(134), KVART_ENTRY(135),
+                          KVART_ENTRY(136), KVART_ENTRY(137), KVART_ENTRY(138), KVART_ENTRY(139),
+                          KVART_ENTRY(140), KVART_ENTRY(141), KVART_ENTRY(142)};
+#undef KVART_ENTRY
+
+}  // namespace
+
+Blob FindBitmap(int id)
+{
+    for (const Entry& e : PICTURES)
+        if (e.id == id)
+            return Blob{e.data, static_cast<std::size_t>(*e.size)};
+    return {};
+}
+
+Blob FindIcon(int id)
+{
+    if (id != 128)
+        return {};
+    return Blob{kvart_icon_128, static_cast<std::size_t>(kvart_icon_128_size)};
+}
 
 }  // namespace res

@@ -1,0 +1,106 @@
+#pragma once
+// What the pictures share: fonts, colours, the dark patterned ground, the
+// step frame (numeral column and header band), and text that is checked to
+// fit its box and to keep off the places where the windows put controls.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace art {
+
+// A layout mistake found while drawing; the build stops on it.
+struct LayoutError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+namespace colour {
+inline const QColor GROUND{10, 17, 31};
+inline const QColor COLUMN{5, 9, 18};
+inline const QColor TEXT{255, 255, 255};
+inline const QColor SOFT_TEXT{160, 196, 235};   // captions under drawings
+inline const QColor LIGHT_BLUE{138, 200, 255};  // the welcome page's text
+inline const QColor GLOW{61, 155, 255};
+inline const QColor BAND_DARK{9, 44, 104};
+inline const QColor BAND_LIGHT{36, 118, 220};
+inline const QColor EDGE{96, 176, 255};
+}  // namespace colour
+
+// Loads the DejaVu faces from dir once; every font of the pictures comes
+// from here, never from whatever the machine would substitute.
+void LoadFonts(const QString& dir);
+QFont Sans(int pixelSize, bool bold = false);
+QFont Condensed(int pixelSize, bool bold = false);
+
+// One picture being drawn. Texts and drawings claim rectangles; a claim that
+// overlaps a keep-out rectangle (where controls lie) or leaves the picture
+// is a LayoutError naming the picture.
+class Canvas {
+public:
+    Canvas(int id, int width, int height);
+    // A picture drawn over a copy of another one.
+    Canvas(int id, const QImage& base);
+    ~Canvas();
+
+    int Id() const { return m_id; }
+    QPainter& P() { return *m_painter; }
+    QRect Rect() const { return m_image.rect(); }
+
+    void KeepOut(const QRect& r, const char* what);
+    void Claim(const QRect& r, const char* what);
+
+    // Word-wrapped text in box; fails when it does not fit. Returns the
+    // rectangle the text took, so the next paragraph can follow it.
+    QRect Text(const QRect& box, const QString& text, const QFont& font, const QColor& colour,
+               int flags = Qt::AlignLeft | Qt::AlignTop);
+
+    // Text with a soft halo of glow colour around its letters.
+    void GlowText(const QRect& box, const QString& text, const QFont& font, const QColor& fill,
+                  const QColor& glow, int radius, int flags = Qt::AlignCenter);
+
+    QImage Finish();
+
+private:
+    struct Zone {
+        QRect rect;
+        std::string what;
+    };
+    [[noreturn]] void Fail(const std::string& message) const;
+
+    int m_id;
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    std::vector<Zone> m_keepOut;
+};
+
+// The dark ground with its faint repeated letters, over area.
+void DrawGround(Canvas& c, const QRect& area);
+
+// The shared frame of the step pictures: ground, numeral column with the
+// glowing step number and the step dots, and the header band with the title
+// and an optional subtitle. Also marks the wizard's button row as keep-out.
+void DrawStepFrame(Canvas& c, int step, const QString& title, const QString& subtitle = {});
+
+// The wizard buttons lie over the bottom right of every wizard picture.
+void KeepOutWizardButtons(Canvas& c);
+
+// Left edge, top and width of the body text of the step pictures.
+constexpr int BODY_LEFT = 116;
+constexpr int BODY_TOP = 84;
+constexpr int BODY_RIGHT = 584;
+constexpr int COLUMN_WIDTH = 96;
+constexpr int BAND_HEIGHT = 66;
+
+// Blurs an ARGB32 premultiplied image in place (three box passes, close to
+// a Gaussian), used for the glows.
+void Blur(QImage& image, int radius);
+
+}  // namespace art

@@ -1,0 +1,454 @@
+#include "Pages.h"
+
+#include "Gear.h"
+#include "Look.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <cmath>
+
+namespace art {
+
+namespace {
+
+constexpr int PAGE_W = 600;
+constexpr int PAGE_H = 400;
+constexpr int POPUP_W = 310;
+constexpr int POPUP_H = 178;
+
+// Body text of the step pictures, from top down to at most bottom; returns
+// where the next paragraph may start.
+int Paragraph(Canvas& c, int top, const QString& text, int bottom = 180, const QFont& font = Sans(14),
+              const QColor& colour = colour::TEXT, int right = BODY_RIGHT)
+{
+    const QRect used = c.Text(QRect(BODY_LEFT, top, right - BODY_LEFT, bottom - top), text, font, colour);
+    return used.bottom() + 9;
+}
+
+void Caption(Canvas& c, const QRectF& under, const QString& text, int width = 120)
+{
+    const QRect box(qRound(under.center().x()) - width / 2, qRound(under.bottom()) + 2, width, 16);
+    c.Text(box, text, Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+// --- 132 ---------------------------------------------------------------
+
+constexpr int PANEL_W = 204;
+
+void DrawLogoPanel(Canvas& c)
+{
+    QPainter& p = c.P();
+    const QRect panel(0, 0, PANEL_W, PAGE_H);
+    QLinearGradient g(panel.topLeft(), panel.bottomLeft());
+    g.setColorAt(0, QColor(18, 64, 140));
+    g.setColorAt(0.55, QColor(8, 32, 78));
+    g.setColorAt(1, QColor(4, 14, 36));
+    p.fillRect(panel, g);
+
+    const QPointF emblem(PANEL_W / 2.0, 136);
+    p.save();
+    p.setClipRect(panel);
+    for (int i = 0; i < 11; ++i) {
+        const qreal r = 62 + i * 22;
+        p.setPen(QPen(QColor(130, 196, 255, std::max(8, 60 - i * 5)), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(emblem, r, r);
+    }
+    p.setPen(Qt::NoPen);
+    for (int y = 300; y < PAGE_H; y += 12)
+        for (int x = 8; x < PANEL_W; x += 12) {
+            p.setBrush(QColor(130, 196, 255, 12 + (y - 300) / 6));
+            p.drawEllipse(QPointF(x, y), 1.1, 1.1);
+        }
+    p.restore();
+
+    // The emblem: a hexagon with a monitoring trace running through it.
+    QPolygonF hexagon;
+    for (int i = 0; i < 6; ++i) {
+        const qreal a = qDegreesToRadians(90.0 + 60.0 * i);
+        hexagon << emblem + QPointF(std::cos(a), -std::sin(a)) * 46;
+    }
+    c.Claim(hexagon.boundingRect().toAlignedRect(), "the emblem");
+    QRadialGradient inside(emblem, 46);
+    inside.setColorAt(0, QColor(40, 120, 230, 140));
+    inside.setColorAt(1, QColor(8, 30, 80, 200));
+    QLinearGradient rim(emblem - QPointF(0, 46), emblem + QPointF(0, 46));
+    rim.setColorAt(0, QColor(235, 246, 255));
+    rim.setColorAt(1, QColor(90, 170, 255));
+    p.setPen(QPen(QBrush(rim), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(inside);
+    p.drawPolygon(hexagon);
+    QPainterPath trace;
+    const QPointF o = emblem;
+    trace.moveTo(o + QPointF(-34, 4));
+    trace.lineTo(o + QPointF(-14, 4));
+    trace.lineTo(o + QPointF(-7, -22));
+    trace.lineTo(o + QPointF(3, 26));
+    trace.lineTo(o + QPointF(11, -8));
+    trace.lineTo(o + QPointF(16, 4));
+    trace.lineTo(o + QPointF(34, 4));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(61, 155, 255, 110), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(trace);
+    p.setPen(QPen(QColor(245, 250, 255), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(trace);
+
+    QFont word = Sans(44, true);
+    word.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    c.GlowText(QRect(0, 196, PANEL_W, 56), QStringLiteral("VEXA"), word, QColor(245, 250, 255),
+               colour::GLOW, 7);
+    QFont tag = Condensed(11, true);
+    tag.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
+    c.Text(QRect(0, 254, PANEL_W, 16), QStringLiteral("CONFIGURATION WIZARD"), tag, colour::LIGHT_BLUE,
+           Qt::AlignHCenter | Qt::AlignTop);
+
+    // A quiet trace along the foot of the panel, echoing the emblem.
+    QPainterPath foot;
+    foot.moveTo(0, 336);
+    const qreal beats[] = {0, 0, -6, 10, -3, 0, 0, 0, 0, -14, 22, -8, 0, 0, 0, -5, 8, 0, 0, 0, 0};
+    const int n = sizeof beats / sizeof beats[0];
+    for (int i = 0; i < n; ++i)
+        foot.lineTo(i * PANEL_W / (n - 1.0), 336 + beats[i]);
+    p.setPen(QPen(QColor(110, 190, 255, 120), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(foot);
+
+    QLinearGradient edge(0, 0, 0, PAGE_H);
+    edge.setColorAt(0, colour::EDGE);
+    edge.setColorAt(1, QColor(96, 176, 255, 40));
+    p.fillRect(QRect(PANEL_W - 2, 0, 2, PAGE_H), edge);
+    QLinearGradient shade(PANEL_W, 0, PANEL_W + 12, 0);
+    shade.setColorAt(0, QColor(0, 0, 0, 120));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRect(PANEL_W, 0, 12, PAGE_H), shade);
+}
+
+QImage Welcome()
+{
+    Canvas c(132, PAGE_W, PAGE_H);
+    KeepOutWizardButtons(c);
+    DrawGround(c, c.Rect());
+    DrawLogoPanel(c);
+
+    const int left = 232;
+    const int right = 584;
+    c.GlowText(QRect(left, 38, right - left, 48), QStringLiteral("Welcome"), Condensed(36, true),
+               colour::LIGHT_BLUE, colour::GLOW, 5, Qt::AlignLeft | Qt::AlignVCenter);
+    QLinearGradient rule(left, 0, right, 0);
+    rule.setColorAt(0, QColor(138, 200, 255, 180));
+    rule.setColorAt(1, QColor(138, 200, 255, 0));
+    c.P().fillRect(QRect(left, 92, right - left, 1), rule);
+
+    auto text = [&](int top, const QString& s, const QFont& font, const QColor& colour) {
+        return c.Text(QRect(left, top, right - left, 330 - top), s, font, colour).bottom() + 14;
+    };
+    int y = text(108,
+                 QStringLiteral("This wizard helps you configure your VEXA monitoring hardware "
+                                "for use on your network."),
+                 Sans(17), colour::LIGHT_BLUE);
+    y = text(y,
+             QStringLiteral("It finds the VEXA units on this computer's local network and sets up "
+                            "one unit at a time: its IP address and netmask, the TCP port and the "
+                            "attached equipment of each serial port, and its wireless settings."),
+             Sans(13), QColor(170, 212, 250));
+    text(y,
+         QStringLiteral("Have the unit, its network cable and its power adapter at hand, then "
+                        "press NEXT to begin."),
+         Sans(13), colour::LIGHT_BLUE);
+    return c.Finish();
+}
+
+// --- 133 to 136 ----------------------------------------------------------
+
+QImage Connect()
+{
+    Canvas c(133, PAGE_W, PAGE_H);
+    DrawStepFrame(c, 1, QStringLiteral("Connect the unit to your network"),
+                  QStringLiteral("A switch or router on the same LAN as this computer"));
+    int y = Paragraph(c, BODY_TOP,
+                      QStringLiteral("This wizard configures VEXA units that are on the same local "
+                                     "network (LAN) as this computer."));
+    Paragraph(c, y,
+              QStringLiteral("Plug the unit's network cable into a 10/100 Ethernet switch or home "
+                             "router on that network."));
+
+    const UnitPoints unit = DrawUnit(c, QPointF(122, 262), 0.7, UnitLeds{});
+    Caption(c, unit.bounds, QStringLiteral("VEXA unit"));
+    const SwitchPoints sw = DrawSwitch(c, QPointF(318, 226), 0.8);
+    c.Text(QRect(qRound(sw.bounds.center().x()) - 60, qRound(sw.bounds.top()) - 18, 120, 16),
+           QStringLiteral("switch or router"), Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+
+    QPainterPath cable;
+    cable.moveTo(unit.ethernet + QPointF(0, 8));
+    cable.cubicTo(unit.ethernet + QPointF(0, 40), sw.port + QPointF(-30, 42), sw.port + QPointF(0, 8));
+    DrawCable(c, cable, Cable::Network);
+    DrawNetworkPlug(c, unit.ethernet, 0.7);
+    DrawNetworkPlug(c, sw.port, 0.8);
+
+    const QRectF pc = DrawComputer(c, QPointF(504, 158), 0.8);
+    Caption(c, pc, QStringLiteral("this computer"), 90);
+    const QRectF cloud = DrawCloud(c, QPointF(506, 272), 0.8);
+    Caption(c, cloud, QStringLiteral("uplink"), 80);
+
+    const QColor arrowColour(120, 200, 255);
+    QPainterPath toPc;
+    toPc.moveTo(sw.pc + QPointF(6, -2));
+    toPc.cubicTo(sw.pc + QPointF(16, -50), QPointF(pc.left() - 24, pc.top() + 26),
+                 QPointF(pc.left() - 4, pc.top() + 26));
+    DrawArrow(c, toPc, arrowColour);
+    QPainterPath toUplink;
+    toUplink.moveTo(sw.uplink + QPointF(6, 0));
+    toUplink.cubicTo(sw.uplink + QPointF(16, 0), QPointF(cloud.left() - 16, cloud.center().y() + 4),
+                     QPointF(cloud.left() - 3, cloud.center().y() + 4));
+    DrawArrow(c, toUplink, arrowColour);
+    return c.Finish();
+}
+
+QImage PowerUp()
+{
+    Canvas c(134, PAGE_W, PAGE_H);
+    DrawStepFrame(c, 2, QStringLiteral("Power up the unit"),
+                  QStringLiteral("Power adapter into the wall outlet, then watch the LEDs"));
+    int y = Paragraph(c, BODY_TOP,
+                      QStringLiteral("Plug the power adapter into a wall outlet, then plug its cable "
+                                     "into the power socket of the unit."));
+    Paragraph(c, y,
+              QStringLiteral("The LEDs of the unit should light up. If the yellow LED stays dark, "
+                             "the network connection is at fault: check the network cable."),
+              190);
+
+    const OutletPoints outlet = DrawOutletWithAdapter(c, QPointF(128, 200), 1.0);
+    Caption(c, outlet.bounds, QStringLiteral("wall outlet"), 90);
+    const UnitPoints unit = DrawUnit(c, QPointF(252, 232), 0.9, UnitLeds{true, true, true});
+    c.Text(QRect(qRound(unit.bounds.left()), qRound(unit.bounds.top()) - 20, 200, 16),
+           QStringLiteral("VEXA unit: all LEDs lit"), Condensed(12), colour::SOFT_TEXT, Qt::AlignLeft | Qt::AlignTop);
+
+    QPainterPath power;
+    power.moveTo(outlet.cable);
+    power.cubicTo(outlet.cable + QPointF(0, 34), unit.power + QPointF(40, 60), unit.power + QPointF(14, 0));
+    power.lineTo(unit.power + QPointF(6, 0));
+    DrawCable(c, power, Cable::Power);
+
+    QPainterPath network;
+    network.moveTo(unit.ethernet + QPointF(0, 8));
+    network.cubicTo(unit.ethernet + QPointF(0, 44), QPointF(520, 316), QPointF(540, 280));
+    network.lineTo(QPointF(560, 246));
+    DrawCable(c, network, Cable::Network);
+    DrawNetworkPlug(c, unit.ethernet, 0.9);
+    c.Text(QRect(500, 220, 84, 20), QStringLiteral("to the switch"), Condensed(12), colour::SOFT_TEXT,
+           Qt::AlignHCenter | Qt::AlignTop);
+    return c.Finish();
+}
+
+QImage CheckLed(int id, int step)
+{
+    Canvas c(id, PAGE_W, PAGE_H);
+    DrawStepFrame(c, step, QStringLiteral("Check the unit"),
+                  QStringLiteral("The yellow LED shows that the network cable is good"));
+    int y = Paragraph(c, BODY_TOP,
+                      QStringLiteral("The yellow LED of the unit should now be lit. If it is not, "
+                                     "the cables are not properly connected: check the network and "
+                                     "power cables again."));
+    Paragraph(c, y, QStringLiteral("When the yellow LED is lit, press NEXT to search for units."));
+
+    const UnitPoints unit = DrawUnit(c, QPointF(130, 206), 1.28, UnitLeds{true, true, false});
+    QPainterPath cable;
+    cable.moveTo(unit.ethernet + QPointF(0, 10));
+    cable.cubicTo(unit.ethernet + QPointF(0, 36), unit.ethernet + QPointF(60, 40), QPointF(470, 336));
+    DrawCable(c, cable, Cable::Network);
+    DrawNetworkPlug(c, unit.ethernet, 1.28);
+
+    const QRect label(452, 168, 130, 36);
+    c.Text(label, QStringLiteral("yellow LED lit:\ncables are good"), Condensed(13, true), QColor(255, 214, 80),
+           Qt::AlignHCenter | Qt::AlignTop);
+    QPainterPath arrow;
+    arrow.moveTo(QPointF(label.left() + 4, label.top() + 14));
+    arrow.cubicTo(QPointF(label.left() - 60, label.top() + 10), unit.yellowLed + QPointF(10, -50),
+                  unit.yellowLed + QPointF(2, -10));
+    DrawArrow(c, arrow, QColor(255, 208, 60), 3);
+    return c.Finish();
+}
+
+// --- 137 to 139, 142 -------------------------------------------------------
+
+QImage Found()
+{
+    Canvas c(137, PAGE_W, PAGE_H);
+    c.KeepOut(QRect(130, 90, 445, 230), "device list");
+    DrawStepFrame(c, 5, QStringLiteral("One or more units have been found"),
+                  QStringLiteral("Each row is a unit that answered the search"));
+    c.Text(QRect(130, 328, 445, 22), QStringLiteral("Select the unit you want to configure, then press NEXT."),
+           Sans(14), colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
+    return c.Finish();
+}
+
+void KeepOutSettingsForm(Canvas& c) { c.KeepOut(QRect(98, 84, 430, 196), "settings form"); }
+
+QImage Configure()
+{
+    Canvas c(138, PAGE_W, PAGE_H);
+    KeepOutSettingsForm(c);
+    DrawStepFrame(c, 6, QStringLiteral("Configure the unit"),
+                  QStringLiteral("Enter its settings, then press NEXT to send them"));
+    return c.Finish();
+}
+
+// The configure picture with a pencilled idea for a wireless page on it.
+QImage WirelessDraft(const QImage& configure)
+{
+    Canvas c(142, configure);
+    KeepOutWizardButtons(c);
+    KeepOutSettingsForm(c);
+    DrawWirelessSketch(c, QPointF(196, 340), 44);
+    QFont hand = Condensed(15);
+    hand.setItalic(true);
+    c.Text(QRect(250, 300, 124, 44), QStringLiteral("own page for\nwireless?"), hand, QColor(236, 226, 160));
+    return c.Finish();
+}
+
+QImage Completed()
+{
+    Canvas c(139, PAGE_W, PAGE_H);
+    DrawStepFrame(c, 7, QStringLiteral("Configuration completed"),
+                  QStringLiteral("The unit acknowledged its new settings"));
+    const int right = 452;
+    int y = Paragraph(c, BODY_TOP,
+                      QStringLiteral("The unit has received its settings and acknowledged them: its "
+                                     "configuration is completed."),
+                      350, Sans(14), colour::TEXT, right);
+    y = Paragraph(c, y,
+                  QStringLiteral("To configure further units, run this wizard again, once for each "
+                                 "unit."),
+                  350, Sans(14), colour::TEXT, right);
+    y = Paragraph(c, y,
+                  QStringLiteral("For cabling and first use of the unit, see the printed Quick "
+                                 "Connect Guide that came with it."),
+                  350, Sans(14), colour::TEXT, right);
+    y = c.Text(QRect(BODY_LEFT, y + 4, right - BODY_LEFT, 20), QStringLiteral("Support line"),
+               Condensed(13, true), colour::SOFT_TEXT)
+            .bottom();
+    c.Text(QRect(BODY_LEFT, y + 2, right - BODY_LEFT, 30), QStringLiteral("+1 555 0100"), Sans(22, true),
+           colour::TEXT);
+    DrawCheck(c, QPointF(520, 160), 42);
+    return c.Finish();
+}
+
+// --- 140, 141 ----------------------------------------------------------------
+
+QImage Popup(int id, const QString& title, const QString& first, const QString& second)
+{
+    Canvas c(id, POPUP_W, POPUP_H);
+    c.KeepOut(QRect(140, 146, 166, 28), "popup buttons");
+    c.KeepOut(QRect(POPUP_W - 4, 0, 4, POPUP_H), "window frame");
+    c.KeepOut(QRect(0, POPUP_H - 4, POPUP_W, 4), "window frame");
+    DrawGround(c, c.Rect());
+
+    QPainter& p = c.P();
+    const QRect band(0, 0, POPUP_W, 30);
+    QLinearGradient g(band.topLeft(), band.topRight());
+    g.setColorAt(0, colour::BAND_DARK);
+    g.setColorAt(0.6, colour::BAND_LIGHT);
+    g.setColorAt(1, QColor(22, 86, 178));
+    p.fillRect(band, g);
+    QLinearGradient gloss(band.topLeft(), band.bottomLeft());
+    gloss.setColorAt(0, QColor(255, 255, 255, 40));
+    gloss.setColorAt(0.5, QColor(255, 255, 255, 6));
+    gloss.setColorAt(0.51, QColor(0, 0, 0, 0));
+    gloss.setColorAt(1, QColor(0, 0, 0, 40));
+    p.fillRect(band, gloss);
+    p.fillRect(QRect(0, 29, POPUP_W, 1), colour::EDGE);
+    c.Text(QRect(12, 0, 220, 30), title, Condensed(16, true), colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
+    QFont mark = Condensed(12, true);
+    mark.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    c.Text(QRect(236, 0, 64, 30), QStringLiteral("VEXA"), mark, QColor(255, 255, 255, 150),
+           Qt::AlignRight | Qt::AlignVCenter);
+
+    DrawClock(c, QPointF(54, 92), 32);
+    const int left = 104;
+    const int right = 300;
+    const QRect used = c.Text(QRect(left, 42, right - left, 62), first, Sans(13, true), colour::TEXT);
+    c.Text(QRect(left, used.bottom() + 7, right - left, 140 - used.bottom()), second, Sans(12),
+           QColor(205, 226, 250));
+    return c.Finish();
+}
+
+// --- icon --------------------------------------------------------------------
+
+QImage DrawIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QRectF tile(0.5, 0.5, s - 1, s - 1);
+    QLinearGradient g(0, 0, s, s);
+    g.setColorAt(0, QColor(54, 144, 240));
+    g.setColorAt(1, QColor(8, 38, 98));
+    p.setPen(size >= 32 ? QPen(QColor(150, 205, 255), 1) : QPen(Qt::NoPen));
+    p.setBrush(g);
+    p.drawRoundedRect(tile, s * 0.2, s * 0.2);
+
+    // The trace of the welcome emblem; at 16 pixels fewer, bolder strokes.
+    QPainterPath trace;
+    if (size <= 16) {
+        // Whole-pixel coordinates with a 2-pixel pen keep the flat parts sharp.
+        trace.moveTo(2, 9);
+        trace.lineTo(5, 9);
+        trace.lineTo(7, 3);
+        trace.lineTo(9.5, 13);
+        trace.lineTo(11, 9);
+        trace.lineTo(14, 9);
+    } else {
+        const qreal pts[][2] = {{0.12, 0.56}, {0.34, 0.56}, {0.43, 0.26}, {0.54, 0.80},
+                                {0.63, 0.44}, {0.69, 0.56}, {0.88, 0.56}};
+        trace.moveTo(pts[0][0] * s, pts[0][1] * s);
+        for (const auto& pt : pts)
+            trace.lineTo(pt[0] * s, pt[1] * s);
+    }
+    p.setBrush(Qt::NoBrush);
+    if (size >= 32) {
+        p.setPen(QPen(QColor(140, 210, 255, 110), s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(trace);
+    }
+    p.setPen(QPen(Qt::white, size <= 16 ? 2.0 : s * 0.075, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(trace);
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+std::vector<Picture> DrawPictures()
+{
+    std::vector<Picture> pictures;
+    pictures.push_back({132, 24, Welcome()});
+    pictures.push_back({133, 24, Connect()});
+    pictures.push_back({134, 24, PowerUp()});
+    pictures.push_back({135, 24, CheckLed(135, 3)});
+    pictures.push_back({136, 24, CheckLed(136, 4)});
+    pictures.push_back({137, 16, Found()});
+    const QImage configure = Configure();
+    pictures.push_back({138, 24, configure});
+    pictures.push_back({139, 24, Completed()});
+    pictures.push_back({140, 24,
+                        Popup(140, QStringLiteral("Searching for units"),
+                              QStringLiteral("Searching this computer's subnet for VEXA units."),
+                              QStringLiteral("This takes a few seconds. Please wait."))});
+    pictures.push_back({141, 24,
+                        Popup(141, QStringLiteral("No unit found"),
+                              QStringLiteral("No VEXA unit could be located on the network."),
+                              QStringLiteral("Check that the unit is powered and that its cables "
+                                             "are connected, then press Try again."))});
+    pictures.push_back({142, 24, WirelessDraft(configure)});
+    return pictures;
+}
+
+std::vector<IconImage> DrawIconImages()
+{
+    return {{DrawIcon(16), 24}, {DrawIcon(32), 24}, {DrawIcon(48), 32}};
+}
+
+}  // namespace art

@@ -1,0 +1,26 @@
+#pragma once
+// The program's pictures and its icon, drawn from nothing but code and the
+// DejaVu fonts.
+
+#include "Dib.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace art {
+
+struct Picture {
+    int id;
+    int bitCount;  // depth of the stored DIB
+    QImage image;
+};
+
+// Pictures 132 to 142 in id order. Throws LayoutError when a text does not
+// fit or something lands where the windows put their controls.
+std::vector<Picture> DrawPictures();
+
+// Icon 128 at 16, 32 and 48 pixels.
+std::vector<IconImage> DrawIconImages();
+
+}  // namespace art

@@ -1,0 +1,74 @@
+// kvart-draw OUTDIR FONTDIR
+//
+// Draws the program's pictures and its icon and writes, into OUTDIR:
+// picture-<id>.bmp for each picture, kvwizard.ico, kvwizard-<size>.png, and
+// preview/<id>.png, a PNG of each stored picture for looking at.
+
+#include "Dib.h"
+#include "Look.h"
+#include "Pages.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void Write(const QString& path, const art::Bytes& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void WritePng(const QString& path, const QImage& image)
+{
+    if (!image.save(path, "PNG"))
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTDIR FONTDIR\n", argv[0]);
+        return 2;
+    }
+    // Drawing needs fonts but no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    try {
+        art::LoadFonts(QString::fromLocal8Bit(argv[2]));
+        if (!QDir().mkpath(outDir + "/preview"))
+            throw std::runtime_error("cannot create " + outDir.toStdString() + "/preview");
+
+        for (const art::Picture& picture : art::DrawPictures()) {
+            const art::Bytes bmp = art::BmpFile(art::EncodeDib(picture.image, picture.bitCount));
+            const QString name = QString::number(picture.id);
+            Write(outDir + "/picture-" + name + ".bmp", bmp);
+            // The preview is read back from the stored bytes, so it shows what
+            // the program will show, 16-bit rounding included.
+            const QImage stored = QImage::fromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
+            if (stored.size() != picture.image.size())
+                throw std::runtime_error("picture " + name.toStdString() + " does not read back");
+            WritePng(outDir + "/preview/" + name + ".png", stored);
+        }
+
+        const std::vector<art::IconImage> icons = art::DrawIconImages();
+        Write(outDir + "/kvwizard.ico", art::EncodeIco(icons));
+        for (const art::IconImage& icon : icons)
+            WritePng(QString("%1/kvwizard-%2.png").arg(outDir).arg(icon.image.width()), icon.image);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvart-draw: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
