@@ -49,6 +49,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        // Where a frameless window's own painting leaves a gap (the strip a
+        // frame would cover elsewhere), it is black rather than the grey of
+        // an ordinary dialog, so pictures are edged and not striped.
+        if (m_owner.m_template.frameless)
+            painter.fillRect(rect(), Qt::black);
         m_owner.OnPaint(painter);
     }
 

@@ -3,7 +3,9 @@
 #include "platform/DialogTemplate.h"
 #include "platform/DrawText.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -30,6 +32,33 @@ void StaticControl::SetText(const QString& text)
     update();
 }
 
+QFont StaticControl::FittedFont() const
+{
+    QFont fitted = font();
+    if (m_text.isEmpty() || width() <= 0 || fitted.pixelSize() <= 0 || (m_style & SS_ELLIPSISMASK))
+        return fitted;
+    QString text = m_text;
+    if (!(m_style & SS_NOPREFIX))
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    // A wrapping label needs room for its longest word, a single-line one for all of it.
+    QStringList pieces;
+    if (m_style & SS_CENTERIMAGE)
+        pieces << text;
+    else
+        pieces = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    constexpr int SMALLEST = 8;
+    for (int size = fitted.pixelSize(); size >= SMALLEST; --size) {
+        fitted.setPixelSize(size);
+        const QFontMetrics metrics(fitted);
+        bool fits = true;
+        for (const QString& piece : pieces)
+            fits = fits && metrics.horizontalAdvance(piece) <= width();
+        if (fits)
+            break;
+    }
+    return fitted;
+}
+
 void StaticControl::SetBinding(Static* binding)
 {
     m_binding = binding;
@@ -41,7 +70,7 @@ void StaticControl::SetBinding(Static* binding)
 void StaticControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(font());
+    painter.setFont(FittedFont());
     if (m_binding)
         m_binding->OnPaint(painter);
     else
@@ -103,7 +132,7 @@ uint32_t Static::GetStyle() const
     return m_control->Style() | (m_control->isEnabled() ? 0 : WS_DISABLED);
 }
 
-QFont Static::GetFont() const { return m_control ? m_control->font() : QFont(); }
+QFont Static::GetFont() const { return m_control ? m_control->FittedFont() : QFont(); }
 
 QRect Static::GetClientRect() const { return m_control ? m_control->rect() : QRect(); }
 

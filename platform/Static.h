@@ -28,6 +28,12 @@ public:
     void SetText(const QString& text);
     uint32_t Style() const { return m_style; }
 
+    // The window's font, made smaller by whole pixels (to no less than 8)
+    // while a word of the text is wider than the label: the host's face is
+    // wider than the one the layout was made for, and a cut-off word would
+    // be worse than a smaller one. Labels that elide are left as they are.
+    QFont FittedFont() const;
+
     // Not owned; the bound object unbinds itself when it dies first.
     Static* Binding() const { return m_binding; }
 

@@ -10,7 +10,7 @@ const std::vector<std::string>& DeviceTypeList()
         "Thermo Revco ULT freezer",
         "Thermo Forma ULT freezer",
         "House power probe",
-        "Digital temp/humidity probe",
+        "Digital temperature/humidity probe",
         "Power control",
         "RTD and other probes, Thermo MaxQ",
         "Thermo Cryoplus LN2 freezer",

@@ -82,7 +82,7 @@ DialogTemplate MakeWizard()
     t.caption = "";
     t.font = "MS Sans Serif";
     t.pointSize = 8;
-    t.hostPixelSize = 11;
+    t.hostPixelSize = 10;  // the narrow wireless labels still need their words shrunk a pixel
     t.baseUnitX = 6;
     t.baseUnitY = 13;
     t.frameless = true;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -547,4 +548,26 @@ TEST(Labels, BindingRoutesPaintAndSurvivesEitherSideGoingFirst)
     dialog.DestroyWindow();
     EXPECT_FALSE(label.IsBound()) << "the window went first";
     EXPECT_EQ(label.GetWindowText(), "");
+}
+
+TEST(Labels, WordsTooWideForTheHostFontAreShrunkNotCut)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    t.hostPixelSize = 11;
+    t.controls = {
+        {.id = 1, .kind = ControlKind::Label, .text = "Connection:", .x = 4, .y = 4, .cx = 38, .cy = 9, .style = SS_RIGHT},
+        {.id = 2, .kind = ControlKind::Label, .text = "Port 1", .x = 4, .y = 20, .cx = 38, .cy = 9, .style = SS_RIGHT},
+        {.id = 3, .kind = ControlKind::Label, .text = "Connection:", .x = 50, .y = 4, .cx = 38, .cy = 9,
+         .style = SS_RIGHT | SS_ENDELLIPSIS},
+    };
+    Dialog dialog(t);
+    ASSERT_TRUE(dialog.Create(false));
+    const StaticControl* tight = dialog.GetStatic(1);
+    const QFont fitted = tight->FittedFont();
+    EXPECT_LT(fitted.pixelSize(), 11);
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance("Connection:"), tight->width());
+    EXPECT_EQ(dialog.GetStatic(2)->FittedFont().pixelSize(), 11) << "a label that fits keeps the font";
+    EXPECT_EQ(dialog.GetStatic(3)->FittedFont().pixelSize(), 11) << "an eliding label elides instead";
 }

@@ -1,0 +1,15 @@
+# Renders every page and both popup states; fails on any error or empty file.
+foreach(args "--page;0" "--page;1" "--page;2" "--page;3" "--page;4" "--page;5" "--page;6"
+             "--page;7" "--page;8" "--popup;0" "--popup;1" "--page;6;--demo")
+  string(REPLACE ";" "_" name "${args}")
+  set(png "${OUT}/smoke${name}.png")
+  file(REMOVE "${png}")
+  execute_process(COMMAND "${RENDER}" ${args} "${png}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${png}")
+    message(FATAL_ERROR "kvrender ${args} failed (${rc})")
+  endif()
+  file(SIZE "${png}" size)
+  if(size LESS 1000)
+    message(FATAL_ERROR "kvrender ${args} wrote only ${size} bytes")
+  endif()
+endforeach()
