@@ -571,3 +571,25 @@ TEST(Labels, WordsTooWideForTheHostFontAreShrunkNotCut)
     EXPECT_EQ(dialog.GetStatic(2)->FittedFont().pixelSize(), 11) << "a label that fits keeps the font";
     EXPECT_EQ(dialog.GetStatic(3)->FittedFont().pixelSize(), 11) << "an eliding label elides instead";
 }
+
+TEST(Dialog, FramelessWindowIsDraggedByItsSurface)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 60;
+    t.frameless = true;
+    Dialog dialog(t);
+    ASSERT_TRUE(dialog.Create());
+    dialog.MoveWindow(100, 100, 200, 120);
+    QWidget* window = dialog.widget();
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), QPointF(window->mapToGlobal(local)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    // The offscreen platform has no window-manager move, so the window moves itself.
+    send(QEvent::MouseMove, QPoint(60, 40), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(60, 40), Qt::NoButton);
+    EXPECT_EQ(dialog.GetWindowRect().topLeft(), QPoint(150, 130));
+}

@@ -3,6 +3,7 @@
 //
 //   kvrender --page N [--demo] [--show ID,...] [--hide ID,...] out.png
 //   kvrender --popup STATE out.png
+//   kvrender --about out.png
 //
 // The wizard's layout and each page's visible controls are laid out here the
 // way the wizard window lays them out; --show/--hide change the set.
@@ -189,7 +190,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: kvrender --page N [--demo] [--show ID,...] [--hide ID,...] out.png\n"
-                 "       kvrender --popup STATE out.png\n");
+                 "       kvrender --popup STATE out.png\n"
+                 "       kvrender --about out.png\n");
     return 2;
 }
 
@@ -210,7 +212,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return platform::RunApplication(argc, argv, [argc, argv]() -> int {
         int page = -1, popup = -1;
-        bool demo = false;
+        bool demo = false, about = false;
         std::set<int> show, hide;
         std::string out;
         for (int i = 1; i < argc; ++i) {
@@ -222,6 +224,8 @@ int main(int argc, char** argv)
                 popup = std::atoi(argv[++i]);
             else if (arg == "--demo")
                 demo = true;
+            else if (arg == "--about")
+                about = true;
             else if (arg == "--show" && hasValue)
                 show = ParseIds(argv[++i]);
             else if (arg == "--hide" && hasValue)
@@ -231,11 +235,14 @@ int main(int argc, char** argv)
             else
                 return Usage();
         }
-        if (out.empty() || (page < 0) == (popup < 0))
+        if (out.empty() || (page >= 0) + (popup >= 0) + about != 1)
             return Usage();
 
         bool saved = false;
-        if (popup >= 0) {
+        if (about) {
+            platform::Dialog window(AboutTemplate());
+            saved = Save(window, out);
+        } else if (popup >= 0) {
             PopupWindow window(popup);
             saved = Save(window, out);
         } else {
