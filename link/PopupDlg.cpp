@@ -29,7 +29,15 @@ void CPopupDlg::DoDataExchange(platform::DataExchange&) {}
 
 bool CPopupDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
+    LayOut();
 
+    m_socket.CreateBroadcast(kv::LOCAL_PORT);
+    // The first request goes out at the first tick, not now.
+    SetTimer(SEARCH_TIMER_ID, SEARCH_TICK_MS);
+    return true;
+}
+
+void CPopupDlg::LayOut() {
     const QRect outer = GetWindowRect();
     MoveWindow(outer.x(), outer.y(), OUTER_WIDTH, OUTER_HEIGHT);
 
@@ -40,11 +48,6 @@ bool CPopupDlg::OnInitDialog() {
     const int h = exitRect.height();
     MoveControl(res::IDC_POPUP_EXIT, QRect(300 - w, 170 - h, w, h));
     MoveControl(res::IDC_POPUP_TRY_AGAIN, QRect(290 - 2 * w, 170 - h, w, h));
-
-    m_socket.CreateBroadcast(kv::LOCAL_PORT);
-    // The first request goes out at the first tick, not now.
-    SetTimer(SEARCH_TIMER_ID, SEARCH_TICK_MS);
-    return true;
 }
 
 void CPopupDlg::OnOK() {}

@@ -31,6 +31,10 @@ public:
     void OnPaint(QPainter& painter) override;
     void OnTimer(int timerId) override;
 
+    // The popup's size and its buttons' places (without the socket and the
+    // timer, so the window can also be drawn for a picture of it).
+    void LayOut();
+
     // The picture of a search state: 140 searching, 141 nothing found, 0 none.
     static int PictureId(int searchState);
 

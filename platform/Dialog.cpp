@@ -49,11 +49,21 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        // Where a frameless window's own painting leaves a gap (the strip a
-        // frame would cover elsewhere), it is black rather than the grey of
-        // an ordinary dialog, so pictures are edged and not striped.
+        // Where a frameless window's own painting leaves a gap, it is black
+        // rather than the grey of an ordinary dialog, so pictures are edged
+        // and not striped.
         if (m_owner.m_template.frameless)
             painter.fillRect(rect(), Qt::black);
+        const int f = m_owner.FrameWidth();
+        if (f > 0) {
+            // A thin raised edge: light outside, dark inside.
+            painter.setPen(QColor(0x6f, 0x8f, 0xc0));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            painter.setPen(QColor(0x10, 0x1c, 0x30));
+            painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        }
+        painter.translate(f, f);
+        painter.setClipRect(m_owner.GetClientRect());
         m_owner.OnPaint(painter);
     }
 
@@ -145,8 +155,8 @@ void Dialog::CreateWindowAndControls()
     QFont font(QString::fromLatin1(m_template.hostFont));
     font.setPixelSize(m_template.hostPixelSize);
     m_window->setFont(font);
-    m_window->resize(DialogUnitsToPixelsX(m_template.cx, m_template.baseUnitX),
-                     DialogUnitsToPixelsY(m_template.cy, m_template.baseUnitY));
+    m_window->resize(DialogUnitsToPixelsX(m_template.cx, m_template.baseUnitX) + 2 * FrameWidth(),
+                     DialogUnitsToPixelsY(m_template.cy, m_template.baseUnitY) + 2 * FrameWidth());
     m_window->move(0, 0);
 
     m_systemMenu = new QMenu(m_window);
@@ -220,7 +230,7 @@ void Dialog::CreateControl(const ControlTemplate& control)
     // window itself is one closed line high.
     if (control.kind == ControlKind::ComboDropList)
         height = std::min(height, widget->sizeHint().height());
-    widget->setGeometry(r.x, r.y, r.width, height);
+    widget->setGeometry(r.x + FrameWidth(), r.y + FrameWidth(), r.width, height);
     if (control.style & WS_DISABLED)
         widget->setEnabled(false);
     widget->setHidden(!control.visible);
@@ -486,13 +496,13 @@ std::string Dialog::GetDlgItemText(int id) const
 QRect Dialog::GetControlRect(int id) const
 {
     const QWidget* widget = GetDlgItem(id);
-    return widget ? widget->geometry() : QRect();
+    return widget ? widget->geometry().translated(-FrameWidth(), -FrameWidth()) : QRect();
 }
 
 void Dialog::MoveControl(int id, const QRect& rect)
 {
     if (QWidget* widget = GetDlgItem(id))
-        widget->setGeometry(rect);
+        widget->setGeometry(rect.translated(FrameWidth(), FrameWidth()));
 }
 
 void Dialog::SetFocusTo(int id)
@@ -522,7 +532,15 @@ std::string Dialog::GetWindowText() const { return m_window ? ToLatin1(m_window-
 
 QRect Dialog::GetWindowRect() const { return m_window ? m_window->frameGeometry() : QRect(); }
 
-QRect Dialog::GetClientRect() const { return m_window ? m_window->rect() : QRect(); }
+int Dialog::FrameWidth() const { return m_template.frameless && m_template.modalFrame ? MODAL_FRAME_PX : 0; }
+
+QRect Dialog::GetClientRect() const
+{
+    if (!m_window)
+        return QRect();
+    const int f = FrameWidth();
+    return QRect(0, 0, std::max(0, m_window->width() - 2 * f), std::max(0, m_window->height() - 2 * f));
+}
 
 void Dialog::MoveWindow(const QRect& rect)
 {
@@ -542,7 +560,7 @@ void Dialog::MoveWindow(int x, int y, int width, int height) { MoveWindow(QRect(
 
 QPoint Dialog::ScreenToClient(const QPoint& screenPoint) const
 {
-    return m_window ? m_window->mapFromGlobal(screenPoint) : screenPoint;
+    return m_window ? m_window->mapFromGlobal(screenPoint) - QPoint(FrameWidth(), FrameWidth()) : screenPoint;
 }
 
 void Dialog::SetIcon(const QIcon& icon, bool big)

@@ -145,6 +145,8 @@ private:
     void CreateWindowAndControls();
     void CreateControl(const ControlTemplate& control);
     void CentreIfNotMoved(const QPoint& createdAt);
+    // Where the client area starts inside the window: the drawn frame.
+    int FrameWidth() const;
 
     const DialogTemplate& m_template;
     Dialog* m_parent;

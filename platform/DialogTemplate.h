@@ -87,11 +87,16 @@ struct DialogTemplate {
     int hostPixelSize = 11;
     int baseUnitX = 6, baseUnitY = 13;
     bool frameless = false;   // no title bar: the window is its picture
+    // A frameless window with a modal frame: the platform draws the frame
+    // (MODAL_FRAME_PX each side) and the client area lies inside it.
+    bool modalFrame = false;
     bool systemMenu = false;
     std::vector<ControlTemplate> controls;
 
     const ControlTemplate* Find(int controlId) const;
 };
+
+constexpr int MODAL_FRAME_PX = 2;
 
 // Dialog units to pixels, rounded to nearest like the platform's MulDiv.
 int DialogUnitsToPixelsX(int du, int baseUnitX);

@@ -86,6 +86,7 @@ DialogTemplate MakeWizard()
     t.baseUnitX = 6;
     t.baseUnitY = 13;
     t.frameless = true;
+    t.modalFrame = true;
     t.systemMenu = false;
     t.controls = {
         Control(IDC_DEVICE_LIST, ControlKind::ListView, 80, 50, 269, 130,
@@ -141,6 +142,7 @@ DialogTemplate MakePopup()
     t.baseUnitX = 8;
     t.baseUnitY = 16;
     t.frameless = true;
+    t.modalFrame = true;
     t.systemMenu = false;
     t.controls = {
         FlatButton(IDC_POPUP_EXIT, "EXIT", 86, 59, 36, 10, false),

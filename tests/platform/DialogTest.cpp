@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -592,4 +593,40 @@ TEST(Dialog, FramelessWindowIsDraggedByItsSurface)
     send(QEvent::MouseMove, QPoint(60, 40), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(60, 40), Qt::NoButton);
     EXPECT_EQ(dialog.GetWindowRect().topLeft(), QPoint(150, 130));
+}
+
+// A frameless window with a modal frame keeps its controls and its painting
+// inside the frame: an outer 314 x 182 leaves a 310 x 178 client area.
+TEST(Dialog, ModalFrameInsetsTheClientArea)
+{
+    DialogTemplate t;
+    t.cx = 100;
+    t.cy = 60;
+    t.frameless = true;
+    t.modalFrame = true;
+    t.controls = {{.id = FLAT, .kind = ControlKind::PushButton, .text = "GO", .x = 0, .y = 0, .cx = 40, .cy = 15,
+                   .style = BS_FLAT}};
+
+    class Painted : public Dialog {
+    public:
+        using Dialog::Dialog;
+        void OnPaint(QPainter& painter) override { painter.fillRect(QRect(0, 0, 1000, 1000), Qt::red); }
+    } dialog(t);
+    ASSERT_TRUE(dialog.Create());
+    dialog.MoveWindow(50, 50, 314, 182);
+    EXPECT_EQ(dialog.GetWindowRect().size(), QSize(314, 182));
+    EXPECT_EQ(dialog.GetClientRect(), QRect(0, 0, 310, 178));
+
+    dialog.MoveControl(FLAT, QRect(228, 150, 72, 20));
+    EXPECT_EQ(dialog.GetControlRect(FLAT), QRect(228, 150, 72, 20));
+    EXPECT_EQ(dialog.GetDlgItem(FLAT)->geometry(), QRect(230, 152, 72, 20));
+    EXPECT_EQ(dialog.ScreenToClient(dialog.widget()->mapToGlobal(QPoint(2, 2))), QPoint(0, 0));
+
+    // The paint handler's (0, 0) is the client's corner, cut to the client.
+    const QImage image = dialog.widget()->grab().toImage();
+    EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(313, 181), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(311, 179), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(312, 180), QColor(Qt::red));
 }

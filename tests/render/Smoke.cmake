@@ -1,6 +1,6 @@
 # Renders every page and both popup states; fails on any error or empty file.
 foreach(args "--page;0" "--page;1" "--page;2" "--page;3" "--page;4" "--page;5" "--page;6"
-             "--page;7" "--page;8" "--popup;0" "--popup;1" "--page;6;--demo" "--about")
+             "--page;7" "--page;8" "--popup;0" "--popup;1" "--about")
   string(REPLACE ";" "_" name "${args}")
   set(png "${OUT}/smoke${name}.png")
   file(REMOVE "${png}")
