@@ -153,8 +153,8 @@ Units (one of; default --units 1):
                        00:0A:3B:00:00:02, ... and varied firmware, addresses,
                        netmasks, port types (including A and ;) and ports
   --file PATH          the units listed in PATH, one a line:
-                         MAC  FIRMWARE  IP  NETMASK  TYPES  PORTS
-                         00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004
+                       MAC FIRMWARE IP NETMASK TYPES PORTS, separated by blanks
+    00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004
                        TYPES: four port-type codes ('1'..'9', 'A', ';', '0' for
                        none); PORTS: four TCP ports 0..65535; '#' starts a
                        comment; each MAC at most once
@@ -192,12 +192,17 @@ kvunit broadcasts into whatever network it runs in: start it only where that
 is meant, such as the segment of a private test network or a bench cable with
 nothing else on it.
 
-Examples:
+Examples (the last three as run on a test segment, after $KV_SEGMENT):
   scripts/netns-run sh -c '$KV_SEGMENT build/kvunit --units 3 & build/kvwizard'
-                       three units and the wizard in a private network
+      three units and the wizard in a private network of their own
   kvunit --units 1000 --quiet
+      a thousand units, printing nothing
   kvunit --file units.txt --unicast --ack-delay 500
+      the units of units.txt, answering the sender directly, acknowledging
+      half a second late
   kvunit --units 2 --fault foreign-ack --log-json /tmp/kvunit.jsonl
+      each acknowledgement preceded by one for the other unit; every event
+      logged as JSON
 )";
 }
 

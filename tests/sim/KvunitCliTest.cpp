@@ -68,11 +68,11 @@ TEST(KvunitCli, HelpNamesEveryOptionAndExample) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     for (const char* text :
-         {"Usage: kvunit", "--units N", "--file PATH", "MAC  FIRMWARE  IP  NETMASK  TYPES  PORTS",
+         {"Usage: kvunit", "--units N", "--file PATH", "MAC FIRMWARE IP NETMASK TYPES PORTS, separated by blanks",
           "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004",
           "--unicast", "--reply-delay MS", "--ack-delay MS", "--no-ack", "--fault junk-first",
           "--fault foreign-ack", "--fault wrong-length[=N]", "--log-json PATH", "--quiet",
-          "Exit status", "Examples:"})
+          "Exit status", "Examples"})
       EXPECT_NE(r.out.find(text), std::string::npos) << text;
   }
 }

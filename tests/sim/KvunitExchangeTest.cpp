@@ -55,6 +55,11 @@ Bytes WirelessCommand(const std::array<uint8_t, 6>& mac, int connection, const s
   return {c.begin(), c.end()};
 }
 
+Bytes Resized(Bytes b, size_t len) {
+  b.resize(len, 0x04);
+  return b;
+}
+
 class KvunitExchange : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(m_computer.ok()) << m_computer.error(); }
@@ -211,8 +216,6 @@ TEST_F(KvunitExchange, WirelessCommandIsAppliedAndAcknowledged) {
 TEST_F(KvunitExchange, DatagramsForNoUnitOrOfAnotherShapeGetNothing) {
   ASSERT_TRUE(StartUnits({"--units", "2"}));
   const auto before = Search(2);
-  Bytes longCommand = NetworkCommand(Mac(1), "1111");
-  longCommand.resize(3000, 0);
   Bytes reply = before.begin()->second;
   struct Case {
     const char* name;
@@ -224,11 +227,9 @@ TEST_F(KvunitExchange, DatagramsForNoUnitOrOfAnotherShapeGetNothing) {
       {"KVS for another MAC", NetworkCommand(Mac(3), "1111"), "KVS", "unknown-mac"},
       {"KVI for another MAC", WirelessCommand(Mac(9), 0, "u", "p"), "KVI", "unknown-mac"},
       {"KVD with a fourth byte", {'K', 'V', 'D', 0}, "KVD", "bad-length"},
-      {"KVS one byte short", Bytes(NetworkCommand(Mac(1), "1111").begin(),
-                                   NetworkCommand(Mac(1), "1111").end() - 1), "KVS", "bad-length"},
-      {"KVI one byte long", [] { Bytes b = WirelessCommand(Mac(1), 0, "u", "p"); b.push_back(4); return b; }(),
-       "KVI", "bad-length"},
-      {"KVS far too long", longCommand, "KVS", "bad-length"},
+      {"KVS one byte short", Resized(NetworkCommand(Mac(1), "1111"), 28), "KVS", "bad-length"},
+      {"KVI one byte long", Resized(WirelessCommand(Mac(1), 0, "u", "p"), 71), "KVI", "bad-length"},
+      {"KVS far too long", Resized(NetworkCommand(Mac(1), "1111"), 3000), "KVS", "bad-length"},
       {"a reply", reply, "other", "unknown-magic"},
       {"kvd in lower case", {'k', 'v', 'd'}, "other", "unknown-magic"},
       {"two bytes", {'K', 'V'}, "other", "unknown-magic"},
