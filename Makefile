@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build asan test test-plain test-asan demo bench clean
+.PHONY: all deps build asan test test-plain test-asan demo bench screenshots clean
 
 all: build
 
@@ -37,6 +37,15 @@ demo: build
 
 bench: build
 	cd $(BUILD) && ctest -L bench --verbose
+
+# The README's pictures, drawn offscreen through the program's own windows.
+SHOTS := docs/screenshots
+screenshots: build
+	mkdir -p $(SHOTS)
+	for p in 0 1 2 3 4 5 6 7 8; do QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --page $$p $(SHOTS)/page$$p.png; done
+	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --popup 0 $(SHOTS)/search.png
+	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --popup 1 $(SHOTS)/not-found.png
+	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --about $(SHOTS)/about.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -50,8 +50,8 @@ public:
         CKVWizardDlg::OnInitDialog();
         for (int i = 0; i < 3; ++i)
             m_FoundDevices.push_back(std::make_unique<kv::DeviceRecord>(DemoUnit(i)));
-        m_strUserName = "field-tech";
-        m_strPassword = "kv-demo-2026";
+        m_strUserName = "tech";
+        m_strPassword = "kvdemo";
         m_nConnection = 0;
         // Walk the way a user would (list, form, then the page), so each
         // page is filled as it would be.
