@@ -227,21 +227,21 @@ int Kvunit::Reap(int timeoutMs) {
     SleepMs(5);
   }
   m_pid = -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  if (WIFEXITED(status)) m_status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) m_status = 128 + WTERMSIG(status);
+  else m_status = -1;
+  return m_status;
 }
+
+bool Kvunit::Running() { return m_pid > 0 && Reap(0) == -2; }
 
 bool Kvunit::Start(int timeoutMs) {
   if (m_pid > 0) return true;
   if (!Spawn(true)) return false;
   for (int waited = 0; waited <= timeoutMs; waited += 10) {
     if (!Events("ready").empty()) return true;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-      m_pid = -1;
-      m_error = "kvunit ended before it was ready (status " +
-                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+    if (!Running()) {
+      m_error = "kvunit ended before it was ready (status " + std::to_string(m_status) +
                 "): " + Stderr();
       return false;
     }
@@ -292,7 +292,7 @@ std::vector<KvunitEvent> Kvunit::WaitForEvents(const std::string& event, const s
 }
 
 int Kvunit::Stop(int sig) {
-  if (m_pid <= 0) return -1;
+  if (m_pid <= 0) return m_status;
   kill(m_pid, sig);
   int status = Reap(5000);
   if (status == -2) {  // it did not honour sig

@@ -75,9 +75,11 @@ public:
                                          size_t count, int timeoutMs = 3000);
 
   // Sends sig and waits for the end: the exit status, 128 + signal when it
-  // was killed (after 5 s it gets SIGKILL), -1 when it was not running.
+  // was killed (after 5 s it gets SIGKILL); when it had already ended, how
+  // it ended; -1 when it never started.
   int Stop(int sig = SIGTERM);
-  bool Running() const { return m_pid > 0; }
+  // False once the process has ended, however.
+  bool Running();
 
   std::string Stdout() const;
   std::string Stderr() const;
@@ -94,6 +96,7 @@ private:
   int m_segment;
   std::string m_dir;
   pid_t m_pid = -1;
+  int m_status = -1;  // how it ended, once reaped
   std::string m_error;
   std::vector<KvunitEvent> m_events;
   std::string m_partial;  // an unfinished last line
