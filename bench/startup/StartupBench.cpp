@@ -1,0 +1,116 @@
+// startup_bench: how long the wizard takes from process start to its first
+// painted page, and how much memory it holds by then, each against a bare Qt
+// program that shows one 600 x 400 picture. The two probes run in turn,
+// alternating which goes first, and the medians are compared. Prints
+// figures only; nothing here passes or fails.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each run takes tens of milliseconds; many rounds keep the medians steady
+// on a machine that is busy with other work.
+constexpr int ROUNDS = 21;
+
+struct Sample {
+    double ms = -1;  // process start to the end of the first paint
+    long hwmKb = -1; // peak resident memory at that paint
+};
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Runs a probe and reads its "first-paint NS KB" line.
+Sample RunProbe(const char* path) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const long long start = MonotonicNs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    Sample s;
+    long long paintedNs = 0;
+    const size_t at = text.find("first-paint ");
+    if (pid > 0 && at != std::string::npos &&
+        std::sscanf(text.c_str() + at, "first-paint %lld %ld", &paintedNs, &s.hwmKb) == 2)
+        s.ms = double(paintedNs - start) / 1e6;
+    else
+        std::fprintf(stderr, "%s: no first paint (status %d)\n", path, status);
+    return s;
+}
+
+template <class T>
+T Median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? T() : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    // Both probes on the same headless platform, whatever the caller uses.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    // One run each first, not counted: loads libraries and fonts into the
+    // page cache so neither probe pays for the other's cold start.
+    RunProbe(WIZARD_PROBE);
+    RunProbe(BARE_PROBE);
+
+    std::vector<double> wizardMs, bareMs;
+    std::vector<long> wizardKb, bareKb;
+    std::printf("round  wizard ms  bare ms  wizard VmHWM kB  bare VmHWM kB\n");
+    for (int round = 0; round < ROUNDS; ++round) {
+        Sample wizard, bare;
+        if (round % 2 == 0) {
+            wizard = RunProbe(WIZARD_PROBE);
+            bare = RunProbe(BARE_PROBE);
+        } else {
+            bare = RunProbe(BARE_PROBE);
+            wizard = RunProbe(WIZARD_PROBE);
+        }
+        if (wizard.ms < 0 || bare.ms < 0) return 1;
+        wizardMs.push_back(wizard.ms);
+        bareMs.push_back(bare.ms);
+        wizardKb.push_back(wizard.hwmKb);
+        bareKb.push_back(bare.hwmKb);
+        std::printf("%5d  %9.1f  %7.1f  %15ld  %13ld\n", round + 1, wizard.ms, bare.ms, wizard.hwmKb,
+                    bare.hwmKb);
+    }
+
+    const double wMs = Median(wizardMs), bMs = Median(bareMs);
+    const long wKb = Median(wizardKb), bKb = Median(bareKb);
+    std::printf("\nmedians over %d runs each (offscreen platform)\n", ROUNDS);
+    std::printf("start to first painted page: wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMs, bMs, wMs / bMs);
+    std::printf("peak resident memory:        wizard %ld kB, bare %ld kB, ratio %.2f\n", wKb, bKb,
+                double(wKb) / double(bKb));
+    // The fastest runs are the ones least disturbed by other load.
+    const double wMin = *std::min_element(wizardMs.begin(), wizardMs.end());
+    const double bMin = *std::min_element(bareMs.begin(), bareMs.end());
+    std::printf("fastest runs:                wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMin, bMin, wMin / bMin);
+    return 0;
+}
