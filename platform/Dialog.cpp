@@ -5,9 +5,11 @@
 #include "platform/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -31,11 +33,22 @@ public:
     DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags)
         : QWidget(parent, flags), m_owner(owner)
     {
+        // Alt+Space must open the window menu whichever control has the
+        // focus; a button would take it as a click, an edit as a blank.
+        qApp->installEventFilter(this);
     }
+
+    ~DialogWindow() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Focus leaving an edit is a command of that edit.
+        if (IsWindowMenuKey(watched, event)) {
+            if (event->type() == QEvent::KeyPress)
+                m_owner.OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
+        // Focus leaving an edit is a command of that edit (this filter sees
+        // every widget's events, the controls' included).
         if (event->type() == QEvent::FocusOut)
             for (const auto& [id, control] : m_owner.m_controls)
                 if (control == watched) {
@@ -43,6 +56,20 @@ public:
                     break;
                 }
         return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // Alt+Space aimed at this window or one of its controls (not at another
+    // window, such as a popup running over it).
+    bool IsWindowMenuKey(QObject* watched, QEvent* event) const
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && widget->window() == this;
     }
 
 protected:
@@ -74,8 +101,6 @@ protected:
             m_owner.OnCommand(IDCANCEL, BN_CLICKED);
         } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
             m_owner.OnCommand(IDOK, BN_CLICKED);
-        } else if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
-            m_owner.OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
         } else {
             QWidget::keyPressEvent(event);
         }
@@ -190,7 +215,6 @@ void Dialog::CreateControl(const ControlTemplate& control)
         break;
     case ControlKind::Edit: {
         auto* edit = new Edit(control.style, m_window);
-        edit->installEventFilter(m_window);
         widget = edit;
         break;
     }

@@ -55,7 +55,8 @@ std::string ProgramBaseName()
         if (n > 0)
             path = QString::fromLocal8Bit(buffer, static_cast<int>(n));
     }
-    return QFileInfo(path).completeBaseName().toStdString();
+    // Linux programs carry no extension to strip: the caption is the file name.
+    return QFileInfo(path).fileName().toStdString();
 }
 
 int AfxMessageBox(const std::string& text)

@@ -216,6 +216,8 @@ void CKVWizardDlg::OnWifi() {
 }
 
 void CKVWizardDlg::FreeFoundDevices() {
+    // The chosen record goes with the others; nothing may reach it later.
+    m_pChosenDevice = nullptr;
     while (!m_FoundDevices.empty()) m_FoundDevices.pop_front();
 }
 

@@ -175,3 +175,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// A new search frees the records, the chosen one with them: nothing can be
+// built from it afterwards, and no box or datagram follows.
+TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+    ASSERT_TRUE(wizard.Create(false));
+    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
+    wizard.m_nPage = 5;
+    wizard.ShowPage();
+    wizard.m_nPage = 6;
+    wizard.ShowPage();
+    ASSERT_EQ(wizard.m_pChosenDevice, wizard.m_FoundDevices.front().get());
+
+    wizard.FreeFoundDevices();
+    EXPECT_TRUE(wizard.m_FoundDevices.empty());
+    EXPECT_EQ(wizard.m_pChosenDevice, nullptr);
+    EXPECT_EQ(wizard.SendNetworkSettings(), 0);
+    EXPECT_EQ(wizard.SendWirelessSettings(), 0);
+    for (const Box& box : boxes.boxes) ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    wizard.DestroyWindow();
+}

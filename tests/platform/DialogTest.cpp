@@ -630,3 +630,25 @@ TEST(Dialog, ModalFrameInsetsTheClientArea)
     EXPECT_EQ(image.pixelColor(311, 179), QColor(Qt::red));
     EXPECT_NE(image.pixelColor(312, 180), QColor(Qt::red));
 }
+
+// Alt+Space opens the window menu whatever has the focus: a focused button
+// must not take it as a click, nor an edit as a typed blank.
+TEST(Dialog, AltSpaceOpensTheWindowMenuFromAnyFocusedControl)
+{
+    TestDialog dialog;
+    int clicks = 0;
+    dialog.MapCommand(FLAT, BN_CLICKED, [&] { ++clicks; });
+    ASSERT_TRUE(dialog.Create());
+    QApplication::setActiveWindow(dialog.widget());
+
+    for (int id : {FLAT, EDIT_A}) {
+        QWidget* control = dialog.GetDlgItem(id);
+        control->setFocus();
+        dialog.SetDlgItemText(EDIT_A, "12");
+        QTest::keyClick(control, Qt::Key_Space, Qt::AltModifier);
+        EXPECT_TRUE(dialog.SystemMenu()->isVisible()) << id;
+        dialog.SystemMenu()->hide();
+        EXPECT_EQ(dialog.GetDlgItemText(EDIT_A), "12") << id;
+    }
+    EXPECT_EQ(clicks, 0);
+}
