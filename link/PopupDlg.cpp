@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "link/ReplyParser.h"
-#include "platform/Bitmap.h"
 #include "platform/DataExchange.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
@@ -65,8 +64,7 @@ int CPopupDlg::PictureId(int searchState) {
 void CPopupDlg::OnPaint(QPainter& painter) {
     // Loaded afresh at every paint; nothing is filled first.
     const QRect client = GetClientRect();
-    const int id = PictureId(m_nSearchState);
-    if (id) platform::DrawBitmap(painter, res::LoadBitmap(id), client.width(), client.height());
+    res::PaintPicture(painter, PictureId(m_nSearchState), client.width(), client.height());
 }
 
 void CPopupDlg::OnTimer(int) {

@@ -17,6 +17,14 @@ platform::Bitmap LoadBitmap(int id)
     return {};
 }
 
+void PaintPicture(QPainter& painter, int pictureId, int clientWidth, int clientHeight)
+{
+    if (pictureId == 0)
+        return;
+    // Loaded at every paint and dropped afterwards: nothing is kept between paints.
+    platform::DrawBitmap(painter, LoadBitmap(pictureId), clientWidth, clientHeight);
+}
+
 QIcon LoadIcon(int id)
 {
 #ifdef KV_HAVE_ART

@@ -6,6 +6,8 @@
 
 #include <QIcon>
 
+class QPainter;
+
 namespace res {
 
 // The picture with id, or a null bitmap when the program has none.
@@ -13,5 +15,11 @@ platform::Bitmap LoadBitmap(int id);
 
 // The icon with id (128), or a null icon when the program has none.
 QIcon LoadIcon(int id);
+
+// Loads picture id and copies it to (0, 0) of a client area of the given
+// size: neither scaled nor centred, cut to the area, nothing filled first.
+// With no picture (id 0, or none stored) nothing is painted, so the
+// window's own background stays.
+void PaintPicture(QPainter& painter, int pictureId, int clientWidth, int clientHeight);
 
 }  // namespace res

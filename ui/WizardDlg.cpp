@@ -112,7 +112,7 @@ void CKVWizardDlg::OnCancel() { platform::Dialog::OnCancel(); }
 
 void CKVWizardDlg::OnPaint(QPainter& painter) {
     const QRect client = GetClientRect();
-    ui::PaintPicture(painter, ui::PagePictureId(m_nPage), client.width(), client.height());
+    res::PaintPicture(painter, ui::PagePictureId(m_nPage), client.width(), client.height());
 }
 
 void CKVWizardDlg::ShowPage() {

@@ -1,5 +1,6 @@
 // Transparent labels and page pictures.
 
+#include "link/PopupDlg.h"
 #include "platform/Dialog.h"
 #include "platform/DrawText.h"
 #include "res/Pictures.h"
@@ -148,10 +149,10 @@ TEST(PagePainting, PictureByPageAndSearchState)
         EXPECT_EQ(ui::PagePictureId(page), pages[page]) << page;
     for (int page : {-1, 9, 100})
         EXPECT_EQ(ui::PagePictureId(page), 0) << page;
-    EXPECT_EQ(ui::SearchPictureId(0), 140);
-    EXPECT_EQ(ui::SearchPictureId(1), 141);
-    EXPECT_EQ(ui::SearchPictureId(2), 0);
-    EXPECT_EQ(ui::SearchPictureId(-1), 0);
+    EXPECT_EQ(CPopupDlg::PictureId(0), 140);
+    EXPECT_EQ(CPopupDlg::PictureId(1), 141);
+    EXPECT_EQ(CPopupDlg::PictureId(2), 0);
+    EXPECT_EQ(CPopupDlg::PictureId(-1), 0);
     for (int page = -1; page < 12; ++page)
         EXPECT_NE(ui::PagePictureId(page), 142);
 }
@@ -162,8 +163,8 @@ TEST(PagePainting, NoPicturePaintsNothing)
     target.fill(DARK);
     {
         QPainter painter(&target);
-        ui::PaintPicture(painter, 0, 50, 50);
-        ui::PaintPicture(painter, 999, 50, 50);  // an id with no picture stored
+        res::PaintPicture(painter, 0, 50, 50);
+        res::PaintPicture(painter, 999, 50, 50);  // an id with no picture stored
     }
     EXPECT_EQ(Count(target, target.rect()).dark, 50 * 50);
 }
@@ -184,7 +185,7 @@ TEST(PagePainting, StoredPicturesFillTheWindowFromTheCorner)
         target.fill(Qt::magenta);
         {
             QPainter painter(&target);
-            ui::PaintPicture(painter, c.id, target.width(), target.height());
+            res::PaintPicture(painter, c.id, target.width(), target.height());
         }
         for (const QPoint p : {QPoint(0, 0), QPoint(target.width() - 1, target.height() - 1),
                                QPoint(target.width() / 2, target.height() / 3)})
