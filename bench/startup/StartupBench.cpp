@@ -31,8 +31,8 @@ long long MonotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Runs a probe and reads its "first-paint NS KB" line.
-Sample RunProbe(const char* path) {
+// Runs a probe (with one argument, or none) and reads its "first-paint NS KB" line.
+Sample RunProbe(const char* path, const char* arg = nullptr) {
     int out[2];
     if (pipe(out) != 0) return {};
     const long long start = MonotonicNs();
@@ -41,7 +41,7 @@ Sample RunProbe(const char* path) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(path, path, static_cast<char*>(nullptr));
+        execl(path, path, arg, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -80,26 +80,31 @@ int main() {
     // page cache so neither probe pays for the other's cold start.
     RunProbe(WIZARD_PROBE);
     RunProbe(BARE_PROBE);
+    RunProbe(BARE_PROBE, "--text");
 
-    std::vector<double> wizardMs, bareMs;
-    std::vector<long> wizardKb, bareKb;
-    std::printf("round  wizard ms  bare ms  wizard VmHWM kB  bare VmHWM kB\n");
+    std::vector<double> wizardMs, bareMs, textMs;
+    std::vector<long> wizardKb, bareKb, textKb;
+    std::printf("round  wizard ms  bare ms  bare+text ms  wizard VmHWM kB  bare VmHWM kB  bare+text VmHWM kB\n");
     for (int round = 0; round < ROUNDS; ++round) {
-        Sample wizard, bare;
+        Sample wizard, bare, text;
         if (round % 2 == 0) {
             wizard = RunProbe(WIZARD_PROBE);
             bare = RunProbe(BARE_PROBE);
+            text = RunProbe(BARE_PROBE, "--text");
         } else {
+            text = RunProbe(BARE_PROBE, "--text");
             bare = RunProbe(BARE_PROBE);
             wizard = RunProbe(WIZARD_PROBE);
         }
-        if (wizard.ms < 0 || bare.ms < 0) return 1;
+        if (wizard.ms < 0 || bare.ms < 0 || text.ms < 0) return 1;
         wizardMs.push_back(wizard.ms);
         bareMs.push_back(bare.ms);
+        textMs.push_back(text.ms);
         wizardKb.push_back(wizard.hwmKb);
         bareKb.push_back(bare.hwmKb);
-        std::printf("%5d  %9.1f  %7.1f  %15ld  %13ld\n", round + 1, wizard.ms, bare.ms, wizard.hwmKb,
-                    bare.hwmKb);
+        textKb.push_back(text.hwmKb);
+        std::printf("%5d  %9.1f  %7.1f  %12.1f  %15ld  %13ld  %18ld\n", round + 1, wizard.ms, bare.ms, text.ms,
+                    wizard.hwmKb, bare.hwmKb, text.hwmKb);
     }
 
     const double wMs = Median(wizardMs), bMs = Median(bareMs);
@@ -112,5 +117,12 @@ int main() {
     const double wMin = *std::min_element(wizardMs.begin(), wizardMs.end());
     const double bMin = *std::min_element(bareMs.begin(), bareMs.end());
     std::printf("fastest runs:                wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMin, bMin, wMin / bMin);
+    // The bare picture draws no text and so never loads Qt's font database;
+    // against the same program with one line of text, the rest is the
+    // wizard's own: its controls, its picture and its set-up.
+    const double tMs = Median(textMs);
+    const long tKb = Median(textKb);
+    std::printf("against bare+text:           time %.1f / %.1f ms, ratio %.2f; memory %ld / %ld kB, ratio %.2f\n",
+                wMs, tMs, wMs / tMs, wKb, tKb, double(wKb) / double(tKb));
     return 0;
 }
