@@ -108,12 +108,12 @@ std::optional<DibLayout> ReadDibHeader(const unsigned char* data, std::size_t si
         return std::nullopt;
     }
     if (compression == BI_BITFIELDS && (dib.bitCount == 16 || dib.bitCount == 32)) {
-        // The three masks follow a 40-byte header, or sit inside a larger one.
-        if (headerSize == 40) {
-            if (size < 52)
-                return std::nullopt;
+        // The three masks follow a 40-byte header, or sit inside a header of
+        // at least 52 bytes; a header in between would have them run past it.
+        if (size < 52 || (headerSize > 40 && headerSize < 52))
+            return std::nullopt;
+        if (headerSize == 40)
             offset = 52;
-        }
         dib.r = Channel::FromMask(Le32(data + 40));
         dib.g = Channel::FromMask(Le32(data + 44));
         dib.b = Channel::FromMask(Le32(data + 48));

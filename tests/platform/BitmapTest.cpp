@@ -128,6 +128,20 @@ TEST(Bitmap, MalformedOrTruncatedInputGivesNullBitmap)
         Put16(bytes, 14, 8);  // palette pictures are not ours
         cases.push_back({"8 bits per pixel", bytes});
     }
+    {
+        // Bit-field masks that would lie past a 44-byte header and the data.
+        std::vector<unsigned char> bytes(good.begin(), good.begin() + 44);
+        Put32(bytes, 0, 44);
+        Put16(bytes, 14, 16);
+        Put32(bytes, 16, 3);  // BI_BITFIELDS
+        Put32(bytes, 4, 1);
+        Put32(bytes, 8, 1);
+        cases.push_back({"bit fields past a short header", bytes});
+        std::vector<unsigned char> forty = bytes;
+        forty.resize(48);
+        Put32(forty, 0, 40);
+        cases.push_back({"bit fields cut short after a 40-byte header", forty});
+    }
     for (const Case& c : cases)
         EXPECT_TRUE(Bitmap::FromDib(c.bytes.data(), c.bytes.size()).IsNull()) << c.what;
     EXPECT_TRUE(Bitmap::FromDib(nullptr, 100).IsNull());
