@@ -158,7 +158,7 @@ Dialog::~Dialog()
 
 void Dialog::CreateWindowAndControls()
 {
-    Qt::WindowFlags flags = Qt::Dialog;
+    Qt::WindowFlags flags = m_template.appWindow ? Qt::Window : Qt::Dialog;
     if (m_template.frameless)
         flags |= Qt::FramelessWindowHint;
     else

@@ -90,6 +90,9 @@ struct DialogTemplate {
     // A frameless window with a modal frame: the platform draws the frame
     // (MODAL_FRAME_PX each side) and the client area lies inside it.
     bool modalFrame = false;
+    // An application window: a top-level window with a taskbar button of
+    // its own, rather than a dialog the window manager may hide from it.
+    bool appWindow = false;
     bool systemMenu = false;
     std::vector<ControlTemplate> controls;
 

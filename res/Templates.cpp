@@ -87,6 +87,7 @@ DialogTemplate MakeWizard()
     t.baseUnitY = 13;
     t.frameless = true;
     t.modalFrame = true;
+    t.appWindow = true;  // its own taskbar button
     t.systemMenu = false;
     t.controls = {
         Control(IDC_DEVICE_LIST, ControlKind::ListView, 80, 50, 269, 130,

@@ -75,6 +75,14 @@ TEST(WizardTemplate, BuildsEveryControlWithOnlyNextVisible)
         EXPECT_EQ(dialog.IsControlVisible(e.id), e.id == 1022) << e.id;
     }
     EXPECT_EQ(dialog.GetClientRect().size(), QSize(530, 341));
+    // The wizard is the application's window (its own taskbar button); the
+    // popup and the About box are dialogs over it.
+    EXPECT_EQ(dialog.widget()->windowType(), Qt::Window);
+    for (const DialogTemplate* other : {&res::PopupTemplate(), &res::AboutTemplate()}) {
+        Dialog box(*other);
+        ASSERT_TRUE(box.Create(false));
+        EXPECT_EQ(box.widget()->windowType(), Qt::Dialog) << other->id;
+    }
     EXPECT_EQ(dialog.GetControlRect(1031), QRect(390, 366, 60, 24));
     EXPECT_EQ(dialog.GetControlRect(1022), QRect(422, 310, 60, 24));
 
