@@ -41,7 +41,7 @@ void CUDPSocket::OnReceive(int errorCode) {
   {
     platform::CriticalSectionLock lock(m_csRing);
     uint8_t buffer[RECEIVE_BUFFER_LEN];
-    for (;;) {
+    for (int taken = 0; taken < MAX_DATAGRAMS_PER_DRAIN; ++taken) {
       const int len = ReceiveFromHelper(buffer, RECEIVE_BUFFER_LEN);
       if (len > 0) {
         AppendToRing(buffer, len);

@@ -11,6 +11,11 @@
 class CUDPSocket : public platform::AsyncSocket {
 public:
   static constexpr int32_t RING_SIZE = 1000000;
+  // One drain takes at most this many datagrams, so a flood to our port
+  // cannot hold the user-interface thread: the event loop announces the
+  // rest again, with timers and input served in between. A search's burst
+  // of replies from a thousand units still fits in one drain.
+  static constexpr int MAX_DATAGRAMS_PER_DRAIN = 1000;
 
   CUDPSocket();
   ~CUDPSocket() override;

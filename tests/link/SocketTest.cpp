@@ -128,6 +128,21 @@ TEST_F(SocketTest, ReadersFetchDatagramsNotYetAnnounced) {
 
 // A datagram longer than the drain's 1000-byte buffer is lost, but the
 // replies queued behind it must still come through in the same read.
+TEST_F(SocketTest, OneDrainTakesABatchAndTheNextTheRest) {
+  CUDPSocket socket;
+  socket.CreateBroadcast(kv::LOCAL_PORT);
+  const int sent = CUDPSocket::MAX_DATAGRAMS_PER_DRAIN + 200;
+  ASSERT_NO_FATAL_FAILURE(SendFromSegment(std::vector<std::vector<uint8_t>>(size_t(sent), Datagram(31, 0xB1))));
+  ASSERT_NO_FATAL_FAILURE(AwaitArrival(socket));
+
+  // Each count on an empty ring drains once.
+  EXPECT_EQ(socket.GetDataLength(), CUDPSocket::MAX_DATAGRAMS_PER_DRAIN * 31);
+  socket.ClearData();
+  EXPECT_EQ(socket.GetDataLength(), 200 * 31);
+  socket.ClearData();
+  EXPECT_EQ(socket.GetDataLength(), 0);
+}
+
 TEST_F(SocketTest, OversizedDatagramIsLostWithoutHoldingBackTheRest) {
   CUDPSocket socket;
   socket.CreateBroadcast(kv::LOCAL_PORT);
