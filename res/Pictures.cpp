@@ -1,19 +1,13 @@
 #include "res/Pictures.h"
 
-#ifdef KV_HAVE_ART
 #include "res/art/Bitmaps.h"
-#endif
 
 namespace res {
 
 platform::Bitmap LoadBitmap(int id)
 {
-#ifdef KV_HAVE_ART
     if (const Blob blob = FindBitmap(id))
         return platform::Bitmap::FromDib(blob.data, blob.size);
-#else
-    (void)id;
-#endif
     return {};
 }
 
@@ -27,12 +21,8 @@ void PaintPicture(QPainter& painter, int pictureId, int clientWidth, int clientH
 
 QIcon LoadIcon(int id)
 {
-#ifdef KV_HAVE_ART
     if (const Blob blob = FindIcon(id))
         return platform::IconFromIco(blob.data, blob.size);
-#else
-    (void)id;
-#endif
     return {};
 }
 

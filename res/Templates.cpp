@@ -4,9 +4,7 @@
 #include "res/ResourceIds.h"
 #include "res/Version.h"
 
-#ifdef KV_HAVE_ART
 #include "res/art/Bitmaps.h"
-#endif
 
 namespace res {
 
@@ -53,12 +51,10 @@ DialogTemplate MakeAbout()
     t.frameless = false;
     t.systemMenu = true;
     ControlTemplate icon = Control(IDC_STATIC, ControlKind::Icon, 11, 17, 20, 20, SS_ICON, true);
-#ifdef KV_HAVE_ART
     if (const Blob blob = FindIcon(IDR_MAINFRAME)) {
         icon.image = blob.data;
         icon.imageSize = blob.size;
     }
-#endif
     t.controls = {
         icon,
         Label(IDC_STATIC, ABOUT_VERSION_LINE, 40, 10, 119, 8, SS_LEFT | SS_NOPREFIX, true),

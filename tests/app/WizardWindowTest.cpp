@@ -176,8 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-// A new search frees the records, the chosen one with them: nothing can be
-// built from it afterwards, and no box or datagram follows.
+// A new search frees the records, the chosen one with them: neither command
+// can be built from it afterwards (both give up before their socket), and
+// no box follows.
 TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     BoxRecorder boxes;
     CKVWizardDlg wizard;

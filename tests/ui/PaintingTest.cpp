@@ -171,9 +171,6 @@ TEST(PagePainting, NoPicturePaintsNothing)
 
 TEST(PagePainting, StoredPicturesFillTheWindowFromTheCorner)
 {
-    const platform::Bitmap welcome = res::LoadBitmap(132);
-    if (welcome.IsNull())
-        GTEST_SKIP() << "this build has no pictures";
     struct Case { int id, width, height; };
     for (const Case c : {Case{132, 600, 400}, Case{137, 600, 400}, Case{140, 310, 178}, Case{141, 310, 178}}) {
         const platform::Bitmap picture = res::LoadBitmap(c.id);
