@@ -499,21 +499,22 @@ TEST(MessageBoxes, RealBoxIsModalWithOkAloneAndReturnsWhenClosed)
 {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    std::string seenText;
+    std::string seenText, seenCaption;
     int buttons = -1;
     WhenRunning([&] {
+        // The box is the modal widget on top: the window under it takes no input.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seenText = box->text().toStdString();
+        seenCaption = box->windowTitle().toStdString();
         buttons = static_cast<int>(box->buttons().size());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     EXPECT_EQ(dialog.MessageBox("Tcp port# 1 duplicates with others.", "All port numbers must be unique."), IDOK);
     EXPECT_EQ(seenText, "Tcp port# 1 duplicates with others.");
+    EXPECT_EQ(seenCaption, "All port numbers must be unique.");
     EXPECT_EQ(buttons, 1);
-    EXPECT_EQ(QApplication::activeModalWidget() == nullptr ||
-                  !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()),
-              true);
+    EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr) << "the box is gone";
 }
 
 namespace {
