@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "Stats.h"
 #include "Segment.h"
 #include "link/CommandExchange.h"
 #include "link/Commands.h"
@@ -21,6 +22,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Sync.h"
 #include "res/Templates.h"
+
+using kvtest::Percentile;
 
 namespace {
 
@@ -31,11 +34,6 @@ double Now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 }  // namespace

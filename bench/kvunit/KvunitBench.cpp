@@ -11,8 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "Stats.h"
 #include "DeviceRecord.h"
 #include "Kvunit.h"
+
+using kvtest::Percentile;
 
 namespace {
 
@@ -34,11 +37,6 @@ long long UdpCounter(const std::string& name) {
       if (key == name) return std::stoll(value);
   }
   return -1;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[size_t(p * double(v.size() - 1) + 0.5)];
 }
 
 // Returns false when a reply went missing.

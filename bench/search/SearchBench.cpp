@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "Stats.h"
 #include "Kvunit.h"
 #include "Segment.h"
 #include "link/PopupDlg.h"
 #include "link/Protocol.h"
 #include "platform/Sync.h"
+
+using kvtest::Percentile;
 
 namespace {
 
@@ -91,11 +94,6 @@ int FillRing(CPopupDlg& popup, const std::vector<std::vector<uint8_t>>& replies)
   sender.Wait();
   QApplication::processEvents();
   return popup.m_socket.GetDataLength();
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 }  // namespace

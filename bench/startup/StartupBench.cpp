@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Stats.h"
+
+using kvtest::Median;
+
 namespace {
 
 // Each run takes tens of milliseconds; many rounds keep the medians steady
@@ -62,12 +66,6 @@ Sample RunProbe(const char* path, const char* arg = nullptr) {
     else
         std::fprintf(stderr, "%s: no first paint (status %d)\n", path, status);
     return s;
-}
-
-template <class T>
-T Median(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? T() : v[v.size() / 2];
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "WizardDriver.h"
 #include "app/KVWizardApp.h"
-#include "tests/platform/GuiApp.h"
+#include "GuiApp.h"
 
 using namespace res;
 using namespace wiztest;

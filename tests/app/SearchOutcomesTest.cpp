@@ -3,7 +3,7 @@
 // the popup closes the whole wizard. kvunit hears every request but answers
 // too late to count, so the searches are real and find nothing.
 #include "WizardDriver.h"
-#include "tests/platform/GuiApp.h"
+#include "GuiApp.h"
 
 using namespace res;
 using namespace wiztest;

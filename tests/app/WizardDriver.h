@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoxRecorder.h"
 #include "Kvunit.h"
 #include "link/DeviceRecord.h"
 #include "platform/Controls.h"
@@ -106,21 +107,8 @@ private:
 
 // ---- message boxes -----------------------------------------------------------
 
-struct Box {
-    std::string text, caption;
-};
-
-// Records every message box instead of showing it (the user reads it and
-// presses OK) for as long as it lives.
-class BoxRecorder {
-public:
-    BoxRecorder() {
-        platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption) { boxes.push_back({text, caption}); });
-    }
-    ~BoxRecorder() { platform::SetMessageBoxHandler(nullptr); }
-    std::vector<Box> boxes;
-};
+using kvtest::BoxRecorder;
+using Box = kvtest::BoxRecorder::Box;
 
 // ---- the window as the user sees it ------------------------------------------
 

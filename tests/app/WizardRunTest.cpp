@@ -3,7 +3,7 @@
 // commands, the About box, and a second search after BACK on the completed
 // page that must list only the units that answer then.
 #include "WizardDriver.h"
-#include "tests/platform/GuiApp.h"
+#include "GuiApp.h"
 
 #include "platform/Controls.h"
 

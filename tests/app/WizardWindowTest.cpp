@@ -8,7 +8,7 @@
 #include "WizardDriver.h"
 #include "platform/DialogTemplate.h"
 #include "res/Templates.h"
-#include "tests/platform/GuiApp.h"
+#include "GuiApp.h"
 
 using namespace res;
 using namespace wiztest;

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "BoxRecorder.h"
+#include "GuiApp.h"
+#include "Replies.h"
 #include "Segment.h"
 #include "link/DeviceRecord.h"
 #include "link/Protocol.h"
@@ -25,23 +28,9 @@
 
 namespace popuptest {
 
-// One QApplication for a whole test program, made before the first test.
-class GuiApp : public testing::Environment {
-public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "popup_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) m_app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  void TearDown() override { m_app.reset(); }
-
-private:
-  std::unique_ptr<QApplication> m_app;
-};
-
-inline testing::Environment* const GUI_APP = testing::AddGlobalTestEnvironment(new GuiApp);
+using kvtest::BoxRecorder;
+using kvtest::MakeReply;
+using kvtest::Reply;
 
 // Sockets are opened only inside the private network of scripts/netns-run.
 #define SKIP_OUTSIDE_PRIVATE_NETWORK()                                   \
@@ -50,52 +39,11 @@ inline testing::Environment* const GUI_APP = testing::AddGlobalTestEnvironment(n
       GTEST_SKIP() << "needs scripts/netns-run (a private network)";     \
   } while (0)
 
-// Stands for the user who reads each box and presses OK.
-class BoxRecorder {
-public:
-  struct Box {
-    std::string text, caption;
-    bool operator==(const Box&) const = default;
-  };
-  BoxRecorder() {
-    platform::SetMessageBoxHandler(
-        [this](const std::string& text, const std::string& caption) { boxes.push_back({text, caption}); });
-  }
-  ~BoxRecorder() { platform::SetMessageBoxHandler(nullptr); }
-  BoxRecorder(const BoxRecorder&) = delete;
-  BoxRecorder& operator=(const BoxRecorder&) = delete;
-
-  std::vector<Box> boxes;
-};
-
-inline void PrintTo(const BoxRecorder::Box& b, std::ostream* os) {
-  *os << "\"" << b.text << "\" / \"" << b.caption << "\"";
-}
-
 // Seconds on the clock every namespace of the test shares.
 inline double MonotonicNow() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-using Reply = std::array<uint8_t, kv::RECORD_LEN>;
-
-inline Reply MakeReply(const std::array<uint8_t, 6>& mac, const std::array<uint8_t, 4>& ip = {10, 0, 0, 9},
-                       const char* magic = "KVC") {
-  Reply r{};
-  std::memcpy(&r[kv::reply::MAGIC], magic, 3);
-  r[kv::reply::FW_MAJOR] = 4;
-  r[kv::reply::FW_MINOR] = 12;
-  std::memcpy(&r[kv::reply::IP_ADDRESS], ip.data(), 4);
-  const uint8_t mask[4] = {255, 255, 255, 0};
-  std::memcpy(&r[kv::reply::NETMASK], mask, 4);
-  std::memcpy(&r[kv::reply::MAC_ADDRESS], mac.data(), 6);
-  const uint8_t types[4] = {'1', 'A', ';', '0'};
-  std::memcpy(&r[kv::reply::PORT_TYPE], types, 4);
-  const uint8_t ports[8] = {0x0F, 0xA1, 0x0F, 0xA2, 0x0F, 0xA3, 0x0F, 0xA4};
-  std::memcpy(&r[kv::reply::TCP_PORT], ports, 8);
-  return r;
 }
 
 inline std::vector<uint8_t> Bytes(const Reply& r) { return {r.begin(), r.end()}; }

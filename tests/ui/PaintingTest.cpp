@@ -7,7 +7,7 @@
 #include "ui/PagePainting.h"
 #include "ui/TransparentStatic.h"
 
-#include "../platform/GuiApp.h"
+#include "GuiApp.h"
 
 #include <QPainter>
 

@@ -5,17 +5,18 @@
 #include <cstring>
 #include <vector>
 
-#include "Protocol.h"
+#include "link/Protocol.h"
 
 namespace kvtest {
 
 using Reply = std::array<uint8_t, kv::RECORD_LEN>;
 
 // A reply whose every field differs from the neighbouring one, so a field
-// read at the wrong offset shows.
-inline Reply MakeReply(const std::array<uint8_t, 6>& mac, const std::array<uint8_t, 4>& ip = {10, 0, 0, 9}) {
+// read at the wrong offset shows. Another magic makes a block that is no reply.
+inline Reply MakeReply(const std::array<uint8_t, 6>& mac, const std::array<uint8_t, 4>& ip = {10, 0, 0, 9},
+                       const char* magic = "KVC") {
   Reply r{};
-  std::memcpy(&r[kv::reply::MAGIC], kv::REPLY_MAGIC, 3);
+  std::memcpy(&r[kv::reply::MAGIC], magic, 3);
   r[kv::reply::FW_MAJOR] = 4;
   r[kv::reply::FW_MINOR] = 12;
   std::memcpy(&r[kv::reply::IP_ADDRESS], ip.data(), 4);
