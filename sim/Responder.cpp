@@ -15,6 +15,13 @@ std::vector<uint8_t> Bytes(const kv::DeviceRecord& r) { return {r.bytes.begin(),
 Responder::Responder(std::vector<SimUnit> units, const Behaviour& behaviour)
     : m_units(std::move(units)), m_behaviour(behaviour) {}
 
+SimUnit* Responder::Addressed(const uint8_t* mac, Handling& h) {
+  h.mac = kv::FormatMac(mac);
+  SimUnit* unit = Find(mac);
+  if (!unit) h.ignored = "unknown-mac";
+  return unit;
+}
+
 SimUnit* Responder::Find(const uint8_t* mac) {
   for (SimUnit& u : m_units)
     if (std::memcmp(u.record.macAddress(), mac, kv::MAC_LEN) == 0) return &u;
@@ -75,12 +82,8 @@ Handling Responder::Handle(const uint8_t* data, size_t len) {
       h.ignored = "bad-length";
       return h;
     }
-    h.mac = FormatMac(s.macAddress);
-    SimUnit* unit = Find(s.macAddress);
-    if (!unit) {
-      h.ignored = "unknown-mac";
-      return h;
-    }
+    SimUnit* unit = Addressed(s.macAddress, h);
+    if (!unit) return h;
     // The command's bytes 3-28 are the reply's 5-30: copying them keeps every
     // byte as sent, including type codes such as ':' that the index
     // conversion would turn into 'A'.
@@ -98,12 +101,8 @@ Handling Responder::Handle(const uint8_t* data, size_t len) {
       h.ignored = "bad-length";
       return h;
     }
-    h.mac = FormatMac(s.macAddress);
-    SimUnit* unit = Find(s.macAddress);
-    if (!unit) {
-      h.ignored = "unknown-mac";
-      return h;
-    }
+    SimUnit* unit = Addressed(s.macAddress, h);
+    if (!unit) return h;
     unit->connection = data[kvi::CONNECTION];
     unit->userName = s.userName;
     unit->password = s.password;

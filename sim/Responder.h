@@ -42,6 +42,9 @@ public:
 
 private:
   SimUnit* Find(const uint8_t* mac);
+  // The unit a command names, with its MAC noted in h; nullptr (and h
+  // marked ignored) when no unit here has that MAC.
+  SimUnit* Addressed(const uint8_t* mac, Handling& h);
   void Acknowledge(const SimUnit& unit, Handling& h) const;
 
   std::vector<SimUnit> m_units;
