@@ -9,18 +9,18 @@
 namespace kv {
 
 struct NetworkSettings {
-  uint8_t ipAddress[4]{};
-  uint8_t netmask[4]{};
-  uint8_t macAddress[MAC_LEN]{};
-  int typeIndex[SERIAL_PORT_COUNT]{-1, -1, -1, -1};  // -1: nothing chosen
-  uint32_t tcpPort[SERIAL_PORT_COUNT]{};             // low 16 bits are sent
+    uint8_t ipAddress[4]{};
+    uint8_t netmask[4]{};
+    uint8_t macAddress[MAC_LEN]{};
+    int typeIndex[SERIAL_PORT_COUNT]{-1, -1, -1, -1};  // -1: nothing chosen
+    uint32_t tcpPort[SERIAL_PORT_COUNT]{};             // low 16 bits are sent
 };
 
 struct WirelessSettings {
-  uint8_t macAddress[MAC_LEN]{};
-  int connectionIndex = -1;  // 0 "Wireless", 1 "Ethernet", -1 nothing chosen
-  std::string userName;
-  std::string password;
+    uint8_t macAddress[MAC_LEN]{};
+    int connectionIndex = -1;  // 0 "Wireless", 1 "Ethernet", -1 nothing chosen
+    std::string userName;
+    std::string password;
 };
 
 using NetworkCommand = std::array<uint8_t, NETWORK_COMMAND_LEN>;

@@ -55,9 +55,12 @@ void CPopupDlg::OnCancel() { platform::Dialog::OnCancel(); }
 
 int CPopupDlg::PictureId(int searchState) {
     switch (searchState) {
-        case 0: return res::IDB_SEARCHING;
-        case 1: return res::IDB_NOT_FOUND;
-        default: return 0;
+        case 0:
+            return res::IDB_SEARCHING;
+        case 1:
+            return res::IDB_NOT_FOUND;
+        default:
+            return 0;
     }
 }
 

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-int RunApplication(int& argc, char** argv, const std::function<int()>& body)
-{
+int RunApplication(int& argc, char** argv, const std::function<int()>& body) {
     QApplication app(argc, argv);
     // The program's windows end through their own modal loops; closing the
     // last one must not quit an outer loop that is still unwinding.

@@ -76,7 +76,8 @@ public:
     explicit ComboBox(QWidget* parent);
 
     int AddString(const std::string& text);  // returns the new entry's index
-    int SetCurSel(int index);  // -1 or an index outside the list: nothing chosen; returns the index or -1
+    int SetCurSel(
+        int index);  // -1 or an index outside the list: nothing chosen; returns the index or -1
     int GetCurSel() const;
     int GetCount() const { return count(); }
 };

@@ -10,46 +10,36 @@ namespace platform {
 
 namespace {
 
-void Tell(DataExchange& dx, const std::string& text)
-{
+void Tell(DataExchange& dx, const std::string& text) {
     platform::MessageBox(dx.m_pDlgWnd, text, ProgramBaseName());
 }
 
 }  // namespace
 
-void DataExchange::Fail()
-{
+void DataExchange::Fail() {
     m_failed = true;
-    if (!m_idLastControl)
-        return;
+    if (!m_idLastControl) return;
     m_pDlgWnd->SetFocusTo(m_idLastControl);
-    if (Edit* edit = m_pDlgWnd->GetEdit(m_idLastControl))
-        edit->selectAll();
+    if (Edit* edit = m_pDlgWnd->GetEdit(m_idLastControl)) edit->selectAll();
 }
 
-bool ParseUnsigned(const std::string& text, unsigned& value)
-{
+bool ParseUnsigned(const std::string& text, unsigned& value) {
     std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return false;
+    if (begin == std::string::npos) return false;
     const std::size_t end = text.find_last_not_of(" \t") + 1;
     uint64_t result = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         result = result * 10 + static_cast<unsigned>(c - '0');
-        if (result > UINT32_MAX)
-            return false;
+        if (result > UINT32_MAX) return false;
     }
     value = static_cast<unsigned>(result);
     return true;
 }
 
-void DDX_Text(DataExchange& dx, int id, unsigned& value)
-{
-    if (dx.Failed())
-        return;
+void DDX_Text(DataExchange& dx, int id, unsigned& value) {
+    if (dx.Failed()) return;
     dx.m_idLastControl = id;
     if (!dx.m_bSaveAndValidate) {
         dx.m_pDlgWnd->SetDlgItemText(id, std::to_string(value));
@@ -64,10 +54,8 @@ void DDX_Text(DataExchange& dx, int id, unsigned& value)
     value = parsed;
 }
 
-void DDX_Text(DataExchange& dx, int id, std::string& value)
-{
-    if (dx.Failed())
-        return;
+void DDX_Text(DataExchange& dx, int id, std::string& value) {
+    if (dx.Failed()) return;
     dx.m_idLastControl = id;
     if (dx.m_bSaveAndValidate)
         value = dx.m_pDlgWnd->GetDlgItemText(id);
@@ -75,36 +63,28 @@ void DDX_Text(DataExchange& dx, int id, std::string& value)
         dx.m_pDlgWnd->SetDlgItemText(id, value);
 }
 
-void DDX_CBIndex(DataExchange& dx, int id, int& index)
-{
-    if (dx.Failed())
-        return;
+void DDX_CBIndex(DataExchange& dx, int id, int& index) {
+    if (dx.Failed()) return;
     dx.m_idLastControl = id;
     ComboBox* combo = dx.m_pDlgWnd->GetComboBox(id);
-    if (!combo)
-        return;
+    if (!combo) return;
     if (dx.m_bSaveAndValidate)
         index = combo->GetCurSel();
     else
         combo->SetCurSel(index);
 }
 
-void DDX_Control(DataExchange& dx, int id, Static& label)
-{
-    if (dx.Failed())
-        return;
+void DDX_Control(DataExchange& dx, int id, Static& label) {
+    if (dx.Failed()) return;
     StaticControl* control = dx.m_pDlgWnd->GetStatic(id);
-    if (control && label.GetControl() != control)
-        label.SubclassWindow(control);
+    if (control && label.GetControl() != control) label.SubclassWindow(control);
 }
 
-void DDV_MinMaxUInt(DataExchange& dx, unsigned value, unsigned minValue, unsigned maxValue)
-{
-    if (dx.Failed() || !dx.m_bSaveAndValidate)
-        return;
-    if (value >= minValue && value <= maxValue)
-        return;
-    Tell(dx, "Enter a number between " + std::to_string(minValue) + " and " + std::to_string(maxValue) + ".");
+void DDV_MinMaxUInt(DataExchange& dx, unsigned value, unsigned minValue, unsigned maxValue) {
+    if (dx.Failed() || !dx.m_bSaveAndValidate) return;
+    if (value >= minValue && value <= maxValue) return;
+    Tell(dx, "Enter a number between " + std::to_string(minValue) + " and " +
+                 std::to_string(maxValue) + ".");
     dx.Fail();
 }
 

@@ -21,7 +21,9 @@ namespace platform {
 
 namespace {
 
-QString FromLatin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+QString FromLatin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
 std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 }  // namespace
@@ -31,8 +33,7 @@ std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString()
 class DialogWindow : public QWidget {
 public:
     DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags)
-        : QWidget(parent, flags), m_owner(owner)
-    {
+        : QWidget(parent, flags), m_owner(owner) {
         // Alt+Space must open the window menu whichever control has the
         // focus; a button would take it as a click, an edit as a blank.
         qApp->installEventFilter(this);
@@ -40,8 +41,7 @@ public:
 
     ~DialogWindow() override { qApp->removeEventFilter(this); }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (IsWindowMenuKey(watched, event)) {
             if (event->type() == QEvent::KeyPress)
                 m_owner.OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
@@ -61,26 +61,24 @@ public:
 private:
     // Alt+Space aimed at this window or one of its controls (not at another
     // window, such as a popup running over it).
-    bool IsWindowMenuKey(QObject* watched, QEvent* event) const
-    {
+    bool IsWindowMenuKey(QObject* watched, QEvent* event) const {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        if (key->key() != Qt::Key_Space ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
             return false;
         const auto* widget = qobject_cast<QWidget*>(watched);
         return widget && widget->window() == this;
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         // Where a frameless window's own painting leaves a gap, it is black
         // rather than the grey of an ordinary dialog, so pictures are edged
         // and not striped.
-        if (m_owner.m_template.frameless)
-            painter.fillRect(rect(), Qt::black);
+        if (m_owner.m_template.frameless) painter.fillRect(rect(), Qt::black);
         const int f = m_owner.FrameWidth();
         if (f > 0) {
             // A thin raised edge: light outside, dark inside.
@@ -94,8 +92,7 @@ protected:
         m_owner.OnPaint(painter);
     }
 
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (event->key() == Qt::Key_Escape && plain) {
             m_owner.OnCommand(IDCANCEL, BN_CLICKED);
@@ -106,35 +103,32 @@ protected:
         }
     }
 
-    void closeEvent(QCloseEvent* event) override
-    {
+    void closeEvent(QCloseEvent* event) override {
         // Closing is the window menu's Close: the dialog decides.
         event->ignore();
         m_owner.OnSysCommand(SC_CLOSE, 0);
     }
 
-    void contextMenuEvent(QContextMenuEvent* event) override { m_owner.OpenSystemMenu(event->globalPos()); }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        m_owner.OpenSystemMenu(event->globalPos());
+    }
 
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || !m_owner.m_template.frameless)
             return QWidget::mousePressEvent(event);
-        if (windowHandle() && windowHandle()->startSystemMove())
-            return;
+        if (windowHandle() && windowHandle()->startSystemMove()) return;
         m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
         m_dragging = true;
     }
 
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
+    void mouseMoveEvent(QMouseEvent* event) override {
         if (m_dragging && (event->buttons() & Qt::LeftButton))
             move(event->globalPosition().toPoint() - m_dragOffset);
         else
             QWidget::mouseMoveEvent(event);
     }
 
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
+    void mouseReleaseEvent(QMouseEvent* event) override {
         m_dragging = false;
         QWidget::mouseReleaseEvent(event);
     }
@@ -146,18 +140,14 @@ private:
 };
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, Dialog* parent)
-    : m_template(dialogTemplate), m_parent(parent)
-{
-}
+    : m_template(dialogTemplate), m_parent(parent) {}
 
-Dialog::~Dialog()
-{
+Dialog::~Dialog() {
     // Virtual dispatch is over here; only the base's part of destroying runs.
     Dialog::DestroyWindow();
 }
 
-void Dialog::CreateWindowAndControls()
-{
+void Dialog::CreateWindowAndControls() {
     Qt::WindowFlags flags = m_template.appWindow ? Qt::Window : Qt::Dialog;
     if (m_template.frameless)
         flags |= Qt::FramelessWindowHint;
@@ -187,64 +177,62 @@ void Dialog::CreateWindowAndControls()
     m_systemMenu = new QMenu(m_window);
     const auto addStandard = [this](unsigned id, const char* text) {
         QAction* action = m_systemMenu->addAction(QString::fromLatin1(text));
-        QObject::connect(action, &QAction::triggered, m_window, [this, id] { OnSysCommand(id, 0); });
+        QObject::connect(action, &QAction::triggered, m_window,
+                         [this, id] { OnSysCommand(id, 0); });
     };
     addStandard(SC_MINIMIZE, "Mi&nimize");
     addStandard(SC_CLOSE, "&Close");
 
-    for (const ControlTemplate& control : m_template.controls)
-        CreateControl(control);
+    for (const ControlTemplate& control : m_template.controls) CreateControl(control);
 }
 
-void Dialog::CreateControl(const ControlTemplate& control)
-{
+void Dialog::CreateControl(const ControlTemplate& control) {
     const int id = control.id;
     const QString text = QString::fromLatin1(control.text ? control.text : "");
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case ControlKind::PushButton: {
-        QPushButton* button = (control.style & BS_FLAT) ? new FlatButton(text, m_window) : new QPushButton(text, m_window);
-        if (!(control.style & BS_FLAT))
-            button->setDefault(control.style & BS_DEFPUSHBUTTON);
-        QObject::connect(button, &QPushButton::clicked, button, [this, id] { OnCommand(id, BN_CLICKED); });
-        widget = button;
-        break;
-    }
-    case ControlKind::Label:
-        widget = new StaticControl(text, control.style, m_window);
-        break;
-    case ControlKind::Edit: {
-        auto* edit = new Edit(control.style, m_window);
-        widget = edit;
-        break;
-    }
-    case ControlKind::ComboDropList: {
-        auto* combo = new ComboBox(m_window);
-        for (const std::string& item : control.items)
-            combo->AddString(item);
-        combo->SetCurSel(-1);
-        widget = combo;
-        break;
-    }
-    case ControlKind::ListView: {
-        auto* list = new ListView(m_window);
-        list->onDoubleClick = [this, id] { OnCommand(id, NM_DBLCLK); };
-        list->onItemChanged = [this, id] { OnCommand(id, LVN_ITEMCHANGED); };
-        widget = list;
-        break;
-    }
-    case ControlKind::IpAddress:
-        widget = new IpAddressCtrl(m_window);
-        break;
-    case ControlKind::Icon: {
-        auto* label = new QLabel(m_window);
-        const QIcon icon = IconFromIco(control.image, control.imageSize);
-        if (!icon.isNull())
-            label->setPixmap(icon.pixmap(32, 32));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget = label;
-        break;
-    }
+        case ControlKind::PushButton: {
+            QPushButton* button = (control.style & BS_FLAT) ? new FlatButton(text, m_window)
+                                                            : new QPushButton(text, m_window);
+            if (!(control.style & BS_FLAT)) button->setDefault(control.style & BS_DEFPUSHBUTTON);
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, id] { OnCommand(id, BN_CLICKED); });
+            widget = button;
+            break;
+        }
+        case ControlKind::Label:
+            widget = new StaticControl(text, control.style, m_window);
+            break;
+        case ControlKind::Edit: {
+            auto* edit = new Edit(control.style, m_window);
+            widget = edit;
+            break;
+        }
+        case ControlKind::ComboDropList: {
+            auto* combo = new ComboBox(m_window);
+            for (const std::string& item : control.items) combo->AddString(item);
+            combo->SetCurSel(-1);
+            widget = combo;
+            break;
+        }
+        case ControlKind::ListView: {
+            auto* list = new ListView(m_window);
+            list->onDoubleClick = [this, id] { OnCommand(id, NM_DBLCLK); };
+            list->onItemChanged = [this, id] { OnCommand(id, LVN_ITEMCHANGED); };
+            widget = list;
+            break;
+        }
+        case ControlKind::IpAddress:
+            widget = new IpAddressCtrl(m_window);
+            break;
+        case ControlKind::Icon: {
+            auto* label = new QLabel(m_window);
+            const QIcon icon = IconFromIco(control.image, control.imageSize);
+            if (!icon.isNull()) label->setPixmap(icon.pixmap(32, 32));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
     }
 
     widget->setObjectName(QStringLiteral("id%1").arg(id));
@@ -255,16 +243,13 @@ void Dialog::CreateControl(const ControlTemplate& control)
     if (control.kind == ControlKind::ComboDropList)
         height = std::min(height, widget->sizeHint().height());
     widget->setGeometry(r.x + FrameWidth(), r.y + FrameWidth(), r.width, height);
-    if (control.style & WS_DISABLED)
-        widget->setEnabled(false);
+    if (control.style & WS_DISABLED) widget->setEnabled(false);
     widget->setHidden(!control.visible);
     m_controls.emplace_back(id, widget);
 }
 
-int Dialog::DoModal()
-{
-    if (m_window)
-        return -1;
+int Dialog::DoModal() {
+    if (m_window) return -1;
     m_ended = false;
     m_result = IDCANCEL;
     CreateWindowAndControls();
@@ -277,25 +262,21 @@ int Dialog::DoModal()
         m_window->activateWindow();
         QEventLoop loop;
         m_loop = &loop;
-        if (!m_ended)
-            loop.exec(QEventLoop::DialogExec);
+        if (!m_ended) loop.exec(QEventLoop::DialogExec);
         m_loop = nullptr;
     }
     DestroyWindow();
     return m_result;
 }
 
-bool Dialog::Create(bool show)
-{
-    if (m_window)
-        return false;
+bool Dialog::Create(bool show) {
+    if (m_window) return false;
     m_ended = false;
     m_result = IDCANCEL;
     CreateWindowAndControls();
     const QPoint createdAt = m_window->pos();
     OnInitDialog();
-    if (!m_window)
-        return false;
+    if (!m_window) return false;
     CentreIfNotMoved(createdAt);
     if (show) {
         m_window->show();
@@ -304,37 +285,29 @@ bool Dialog::Create(bool show)
     return true;
 }
 
-void Dialog::CentreIfNotMoved(const QPoint& createdAt)
-{
-    if (!m_window || m_window->pos() != createdAt)
-        return;
+void Dialog::CentreIfNotMoved(const QPoint& createdAt) {
+    if (!m_window || m_window->pos() != createdAt) return;
     QRect area;
     if (m_parent && m_parent->widget() && m_parent->widget()->isVisible())
         area = m_parent->widget()->frameGeometry();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty()) return;
     const QSize size = m_window->frameGeometry().size();
-    m_window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    m_window->move(area.x() + (area.width() - size.width()) / 2,
+                   area.y() + (area.height() - size.height()) / 2);
 }
 
-void Dialog::EndDialog(int result)
-{
+void Dialog::EndDialog(int result) {
     m_result = result;
     m_ended = true;
-    if (m_window)
-        m_window->hide();
-    if (m_loop)
-        m_loop->exit(result);
+    if (m_window) m_window->hide();
+    if (m_loop) m_loop->exit(result);
 }
 
-bool Dialog::DestroyWindow()
-{
-    if (!m_window)
-        return false;
-    for (auto& [id, timer] : m_timers)
-        timer->stop();
+bool Dialog::DestroyWindow() {
+    if (!m_window) return false;
+    for (auto& [id, timer] : m_timers) timer->stop();
     m_timers.clear();
     DialogWindow* window = m_window;
     m_window = nullptr;
@@ -345,16 +318,13 @@ bool Dialog::DestroyWindow()
     return true;
 }
 
-bool Dialog::OnInitDialog()
-{
+bool Dialog::OnInitDialog() {
     UpdateData(false);
     return true;
 }
 
-void Dialog::OnOK()
-{
-    if (!UpdateData(true))
-        return;
+void Dialog::OnOK() {
+    if (!UpdateData(true)) return;
     EndDialog(IDOK);
 }
 
@@ -366,23 +336,20 @@ void Dialog::OnPaint(QPainter&) {}
 
 void Dialog::OnTimer(int) {}
 
-void Dialog::OnSysCommand(unsigned id, long)
-{
+void Dialog::OnSysCommand(unsigned id, long) {
     switch (id & 0xFFF0) {
-    case SC_CLOSE:
-        OnCommand(IDCANCEL, BN_CLICKED);
-        break;
-    case SC_MINIMIZE:
-        if (m_window)
-            m_window->showMinimized();
-        break;
-    default:
-        break;
+        case SC_CLOSE:
+            OnCommand(IDCANCEL, BN_CLICKED);
+            break;
+        case SC_MINIMIZE:
+            if (m_window) m_window->showMinimized();
+            break;
+        default:
+            break;
     }
 }
 
-bool Dialog::OnCommand(int id, int notifyCode)
-{
+bool Dialog::OnCommand(int id, int notifyCode) {
     const auto found = m_commands.find({id, notifyCode});
     if (found != m_commands.end()) {
         // A copy: the handler may remap its own entry.
@@ -390,8 +357,7 @@ bool Dialog::OnCommand(int id, int notifyCode)
         handler();
         return true;
     }
-    if (notifyCode != BN_CLICKED)
-        return false;
+    if (notifyCode != BN_CLICKED) return false;
     if (id == IDOK) {
         OnOK();
         return true;
@@ -403,25 +369,21 @@ bool Dialog::OnCommand(int id, int notifyCode)
     return false;
 }
 
-void Dialog::MapCommand(int id, int notifyCode, std::function<void()> handler)
-{
+void Dialog::MapCommand(int id, int notifyCode, std::function<void()> handler) {
     if (handler)
         m_commands[{id, notifyCode}] = std::move(handler);
     else
         m_commands.erase({id, notifyCode});
 }
 
-bool Dialog::UpdateData(bool saveAndValidate)
-{
+bool Dialog::UpdateData(bool saveAndValidate) {
     DataExchange dx(*this, saveAndValidate);
     DoDataExchange(dx);
     return !dx.Failed();
 }
 
-int Dialog::SetTimer(int timerId, int periodMs)
-{
-    if (!m_window)
-        return 0;
+int Dialog::SetTimer(int timerId, int periodMs) {
+    if (!m_window) return 0;
     QTimer*& timer = m_timers[timerId];
     if (!timer) {
         timer = new QTimer(m_window);
@@ -429,66 +391,57 @@ int Dialog::SetTimer(int timerId, int periodMs)
         QObject::connect(timer, &QTimer::timeout, m_window, [this, timerId] {
             // A tick still queued when the timer was stopped is dropped.
             const auto it = m_timers.find(timerId);
-            if (it != m_timers.end() && it->second->isActive())
-                OnTimer(timerId);
+            if (it != m_timers.end() && it->second->isActive()) OnTimer(timerId);
         });
     }
     timer->start(std::max(periodMs, 1));
     return timerId;
 }
 
-bool Dialog::KillTimer(int timerId)
-{
+bool Dialog::KillTimer(int timerId) {
     const auto it = m_timers.find(timerId);
-    if (it == m_timers.end())
-        return false;
+    if (it == m_timers.end()) return false;
     it->second->stop();
     it->second->deleteLater();
     m_timers.erase(it);
     return true;
 }
 
-void Dialog::Invalidate(bool)
-{
-    if (m_window)
-        m_window->update();
+void Dialog::Invalidate(bool) {
+    if (m_window) m_window->update();
 }
 
-QWidget* Dialog::GetDlgItem(int id) const
-{
+QWidget* Dialog::GetDlgItem(int id) const {
     for (const auto& [controlId, widget] : m_controls)
-        if (controlId == id)
-            return widget;
+        if (controlId == id) return widget;
     return nullptr;
 }
 
 ListView* Dialog::GetListView(int id) const { return dynamic_cast<ListView*>(GetDlgItem(id)); }
-IpAddressCtrl* Dialog::GetIpAddressCtrl(int id) const { return dynamic_cast<IpAddressCtrl*>(GetDlgItem(id)); }
+IpAddressCtrl* Dialog::GetIpAddressCtrl(int id) const {
+    return dynamic_cast<IpAddressCtrl*>(GetDlgItem(id));
+}
 ComboBox* Dialog::GetComboBox(int id) const { return dynamic_cast<ComboBox*>(GetDlgItem(id)); }
 Edit* Dialog::GetEdit(int id) const { return dynamic_cast<Edit*>(GetDlgItem(id)); }
-StaticControl* Dialog::GetStatic(int id) const { return dynamic_cast<StaticControl*>(GetDlgItem(id)); }
+StaticControl* Dialog::GetStatic(int id) const {
+    return dynamic_cast<StaticControl*>(GetDlgItem(id));
+}
 QPushButton* Dialog::GetButton(int id) const { return dynamic_cast<QPushButton*>(GetDlgItem(id)); }
 
-void Dialog::ShowControl(int id, bool show)
-{
-    if (QWidget* widget = GetDlgItem(id))
-        widget->setVisible(show);
+void Dialog::ShowControl(int id, bool show) {
+    if (QWidget* widget = GetDlgItem(id)) widget->setVisible(show);
 }
 
-bool Dialog::IsControlVisible(int id) const
-{
+bool Dialog::IsControlVisible(int id) const {
     const QWidget* widget = GetDlgItem(id);
     return widget && !widget->isHidden();
 }
 
-void Dialog::EnableControl(int id, bool enable)
-{
-    if (QWidget* widget = GetDlgItem(id))
-        widget->setEnabled(enable);
+void Dialog::EnableControl(int id, bool enable) {
+    if (QWidget* widget = GetDlgItem(id)) widget->setEnabled(enable);
 }
 
-void Dialog::SetDlgItemText(int id, const std::string& text)
-{
+void Dialog::SetDlgItemText(int id, const std::string& text) {
     QWidget* widget = GetDlgItem(id);
     const QString value = FromLatin1(text);
     if (auto* label = dynamic_cast<StaticControl*>(widget))
@@ -501,75 +454,62 @@ void Dialog::SetDlgItemText(int id, const std::string& text)
         combo->SetCurSel(combo->findText(value));
 }
 
-std::string Dialog::GetDlgItemText(int id) const
-{
+std::string Dialog::GetDlgItemText(int id) const {
     QWidget* widget = GetDlgItem(id);
-    if (auto* label = dynamic_cast<StaticControl*>(widget))
-        return ToLatin1(label->Text());
-    if (auto* button = dynamic_cast<QAbstractButton*>(widget))
-        return ToLatin1(button->text());
-    if (auto* edit = dynamic_cast<QLineEdit*>(widget))
-        return ToLatin1(edit->text());
-    if (auto* combo = dynamic_cast<ComboBox*>(widget))
-        return ToLatin1(combo->currentText());
-    if (auto* address = dynamic_cast<IpAddressCtrl*>(widget))
-        return address->Text();
+    if (auto* label = dynamic_cast<StaticControl*>(widget)) return ToLatin1(label->Text());
+    if (auto* button = dynamic_cast<QAbstractButton*>(widget)) return ToLatin1(button->text());
+    if (auto* edit = dynamic_cast<QLineEdit*>(widget)) return ToLatin1(edit->text());
+    if (auto* combo = dynamic_cast<ComboBox*>(widget)) return ToLatin1(combo->currentText());
+    if (auto* address = dynamic_cast<IpAddressCtrl*>(widget)) return address->Text();
     return {};
 }
 
-QRect Dialog::GetControlRect(int id) const
-{
+QRect Dialog::GetControlRect(int id) const {
     const QWidget* widget = GetDlgItem(id);
     return widget ? widget->geometry().translated(-FrameWidth(), -FrameWidth()) : QRect();
 }
 
-void Dialog::MoveControl(int id, const QRect& rect)
-{
+void Dialog::MoveControl(int id, const QRect& rect) {
     if (QWidget* widget = GetDlgItem(id))
         widget->setGeometry(rect.translated(FrameWidth(), FrameWidth()));
 }
 
-void Dialog::SetFocusTo(int id)
-{
-    if (QWidget* widget = GetDlgItem(id))
-        widget->setFocus(Qt::OtherFocusReason);
+void Dialog::SetFocusTo(int id) {
+    if (QWidget* widget = GetDlgItem(id)) widget->setFocus(Qt::OtherFocusReason);
 }
 
-int Dialog::FocusedId() const
-{
-    if (!m_window)
-        return 0;
-    for (QWidget* focus = m_window->focusWidget(); focus && focus != m_window; focus = focus->parentWidget())
+int Dialog::FocusedId() const {
+    if (!m_window) return 0;
+    for (QWidget* focus = m_window->focusWidget(); focus && focus != m_window;
+         focus = focus->parentWidget())
         for (const auto& [id, widget] : m_controls)
-            if (widget == focus)
-                return id;
+            if (widget == focus) return id;
     return 0;
 }
 
-void Dialog::SetWindowText(const std::string& text)
-{
-    if (m_window)
-        m_window->setWindowTitle(FromLatin1(text));
+void Dialog::SetWindowText(const std::string& text) {
+    if (m_window) m_window->setWindowTitle(FromLatin1(text));
 }
 
-std::string Dialog::GetWindowText() const { return m_window ? ToLatin1(m_window->windowTitle()) : std::string(); }
+std::string Dialog::GetWindowText() const {
+    return m_window ? ToLatin1(m_window->windowTitle()) : std::string();
+}
 
 QRect Dialog::GetWindowRect() const { return m_window ? m_window->frameGeometry() : QRect(); }
 
-int Dialog::FrameWidth() const { return m_template.frameless && m_template.modalFrame ? MODAL_FRAME_PX : 0; }
-
-QRect Dialog::GetClientRect() const
-{
-    if (!m_window)
-        return QRect();
-    const int f = FrameWidth();
-    return QRect(0, 0, std::max(0, m_window->width() - 2 * f), std::max(0, m_window->height() - 2 * f));
+int Dialog::FrameWidth() const {
+    return m_template.frameless && m_template.modalFrame ? MODAL_FRAME_PX : 0;
 }
 
-void Dialog::MoveWindow(const QRect& rect)
-{
-    if (!m_window)
-        return;
+QRect Dialog::GetClientRect() const {
+    if (!m_window) return QRect();
+    const int f = FrameWidth();
+    return QRect(0, 0, std::max(0, m_window->width() - 2 * f),
+                 std::max(0, m_window->height() - 2 * f));
+}
+
+void Dialog::MoveWindow(const QRect& rect) {
+    if (!m_window) return;
     // The rectangle is the outer one; take the frame (if any) off for Qt.
     const QRect frame = m_window->frameGeometry();
     const QRect client = m_window->geometry();
@@ -580,47 +520,40 @@ void Dialog::MoveWindow(const QRect& rect)
                      std::max(0, rect.height() - margins.top() - margins.bottom()));
 }
 
-void Dialog::MoveWindow(int x, int y, int width, int height) { MoveWindow(QRect(x, y, width, height)); }
-
-QPoint Dialog::ScreenToClient(const QPoint& screenPoint) const
-{
-    return m_window ? m_window->mapFromGlobal(screenPoint) - QPoint(FrameWidth(), FrameWidth()) : screenPoint;
+void Dialog::MoveWindow(int x, int y, int width, int height) {
+    MoveWindow(QRect(x, y, width, height));
 }
 
-void Dialog::SetIcon(const QIcon& icon, bool big)
-{
+QPoint Dialog::ScreenToClient(const QPoint& screenPoint) const {
+    return m_window ? m_window->mapFromGlobal(screenPoint) - QPoint(FrameWidth(), FrameWidth())
+                    : screenPoint;
+}
+
+void Dialog::SetIcon(const QIcon& icon, bool big) {
     (big ? m_bigIcon : m_smallIcon) = icon;
     // Qt keeps one icon set per window; the big one wins where both are set.
-    if (m_window)
-        m_window->setWindowIcon(m_bigIcon.isNull() ? m_smallIcon : m_bigIcon);
+    if (m_window) m_window->setWindowIcon(m_bigIcon.isNull() ? m_smallIcon : m_bigIcon);
 }
 
 QIcon Dialog::GetIcon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
 
 bool Dialog::IsWindowVisible() const { return m_window && m_window->isVisible(); }
 
-void Dialog::AppendSystemMenuSeparator()
-{
-    if (m_systemMenu)
-        m_systemMenu->addSeparator();
+void Dialog::AppendSystemMenuSeparator() {
+    if (m_systemMenu) m_systemMenu->addSeparator();
 }
 
-void Dialog::AppendSystemMenuItem(unsigned id, const std::string& text)
-{
-    if (!m_systemMenu)
-        return;
+void Dialog::AppendSystemMenuItem(unsigned id, const std::string& text) {
+    if (!m_systemMenu) return;
     QAction* action = m_systemMenu->addAction(FromLatin1(text));
     QObject::connect(action, &QAction::triggered, m_window, [this, id] { OnSysCommand(id, 0); });
 }
 
-void Dialog::OpenSystemMenu(const QPoint& screenPos)
-{
-    if (m_systemMenu)
-        m_systemMenu->popup(screenPos);
+void Dialog::OpenSystemMenu(const QPoint& screenPos) {
+    if (m_systemMenu) m_systemMenu->popup(screenPos);
 }
 
-int Dialog::MessageBox(const std::string& text, const std::string& caption)
-{
+int Dialog::MessageBox(const std::string& text, const std::string& caption) {
     return platform::MessageBox(this, text, caption);
 }
 

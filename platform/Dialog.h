@@ -67,9 +67,9 @@ public:
     virtual bool DestroyWindow();
 
     // Handlers.
-    virtual bool OnInitDialog();   // base: UpdateData(false), returns true
-    virtual void OnOK();           // base: UpdateData(true), then EndDialog(IDOK) if it passed
-    virtual void OnCancel();       // base: EndDialog(IDCANCEL)
+    virtual bool OnInitDialog();  // base: UpdateData(false), returns true
+    virtual void OnOK();          // base: UpdateData(true), then EndDialog(IDOK) if it passed
+    virtual void OnCancel();      // base: EndDialog(IDCANCEL)
     virtual void DoDataExchange(DataExchange& dx);
     virtual void OnPaint(QPainter& painter);  // client area; base paints nothing
     virtual void OnTimer(int timerId);
@@ -150,10 +150,10 @@ private:
 
     const DialogTemplate& m_template;
     Dialog* m_parent;
-    DialogWindow* m_window = nullptr;  // owned; deleted by DestroyWindow
-    QMenu* m_systemMenu = nullptr;      // child of m_window
+    DialogWindow* m_window = nullptr;                  // owned; deleted by DestroyWindow
+    QMenu* m_systemMenu = nullptr;                     // child of m_window
     std::vector<std::pair<int, QWidget*>> m_controls;  // template order; children of m_window
-    std::map<int, QTimer*> m_timers;   // children of m_window
+    std::map<int, QTimer*> m_timers;                   // children of m_window
     std::map<std::pair<int, int>, std::function<void()>> m_commands;
     QIcon m_bigIcon, m_smallIcon;
     bool m_ended = false;

@@ -76,9 +76,9 @@ struct ControlTemplate {
 
 struct DialogTemplate {
     int id = 0;
-    int cx = 0, cy = 0;       // client size in dialog units
+    int cx = 0, cy = 0;  // client size in dialog units
     const char* caption = "";
-    const char* font = "";    // the face the template names
+    const char* font = "";  // the face the template names
     int pointSize = 8;
     // What the face is drawn with here, at a pixel size that fits the
     // rectangles; the base units stay those of the named face so the layout
@@ -86,7 +86,7 @@ struct DialogTemplate {
     const char* hostFont = "DejaVu Sans";
     int hostPixelSize = 11;
     int baseUnitX = 6, baseUnitY = 13;
-    bool frameless = false;   // no title bar: the window is its picture
+    bool frameless = false;  // no title bar: the window is its picture
     // A frameless window with a modal frame: the platform draws the frame
     // (MODAL_FRAME_PX each side) and the client area lies inside it.
     bool modalFrame = false;

@@ -10,24 +10,26 @@ namespace {
 
 // Which eliding a format asks for; path before end before word, the way a
 // single line can show only one of them.
-Qt::TextElideMode ElideMode(unsigned format)
-{
-    if (format & DT_PATH_ELLIPSIS)
-        return Qt::ElideMiddle;
-    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
-        return Qt::ElideRight;
+Qt::TextElideMode ElideMode(unsigned format) {
+    if (format & DT_PATH_ELLIPSIS) return Qt::ElideMiddle;
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) return Qt::ElideRight;
     return Qt::ElideNone;
 }
 
 }  // namespace
 
-void DrawText(QPainter& painter, const QString& text, const QRect& rect, unsigned format)
-{
+void DrawText(QPainter& painter, const QString& text, const QRect& rect, unsigned format) {
     int flags = 0;
     switch (format & 0x3) {
-    case DT_CENTER: flags |= Qt::AlignHCenter; break;
-    case DT_RIGHT: flags |= Qt::AlignRight; break;
-    default: flags |= Qt::AlignLeft; break;
+        case DT_CENTER:
+            flags |= Qt::AlignHCenter;
+            break;
+        case DT_RIGHT:
+            flags |= Qt::AlignRight;
+            break;
+        default:
+            flags |= Qt::AlignLeft;
+            break;
     }
     const bool singleLine = format & DT_SINGLELINE;
     if (singleLine && (format & DT_VCENTER))
@@ -36,8 +38,7 @@ void DrawText(QPainter& painter, const QString& text, const QRect& rect, unsigne
         flags |= Qt::AlignBottom;
     else
         flags |= Qt::AlignTop;
-    if (!(format & DT_NOPREFIX))
-        flags |= Qt::TextShowMnemonic;
+    if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
 
     QString shown = text;
     if (singleLine)

@@ -10,36 +10,32 @@
 namespace platform {
 
 StaticControl::StaticControl(const QString& text, uint32_t style, QWidget* parent)
-    : QWidget(parent), m_text(text), m_style(style)
-{
+    : QWidget(parent), m_text(text), m_style(style) {
     // An ordinary label has its own background; a bound label class decides
     // for itself, and the transparent ones leave the window's picture.
     setAutoFillBackground(true);
 }
 
-StaticControl::~StaticControl()
-{
+StaticControl::~StaticControl() {
     // The window can go before the label object (DestroyWindow).
-    if (m_binding)
-        m_binding->m_control = nullptr;
+    if (m_binding) m_binding->m_control = nullptr;
 }
 
-void StaticControl::SetText(const QString& text)
-{
-    if (text == m_text)
-        return;
+void StaticControl::SetText(const QString& text) {
+    if (text == m_text) return;
     m_text = text;
     update();
 }
 
-QFont StaticControl::FittedFont() const
-{
+QFont StaticControl::FittedFont() const {
     QFont fitted = font();
     if (m_text.isEmpty() || width() <= 0 || fitted.pixelSize() <= 0 || (m_style & SS_ELLIPSISMASK))
         return fitted;
     QString text = m_text;
     if (!(m_style & SS_NOPREFIX))
-        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QStringLiteral("\x01"), QStringLiteral("&"));
     // A wrapping label needs room for its longest word, a single-line one for all of it.
     QStringList pieces;
     if (m_style & SS_CENTERIMAGE)
@@ -53,22 +49,19 @@ QFont StaticControl::FittedFont() const
         bool fits = true;
         for (const QString& piece : pieces)
             fits = fits && metrics.horizontalAdvance(piece) <= width();
-        if (fits)
-            break;
+        if (fits) break;
     }
     return fitted;
 }
 
-void StaticControl::SetBinding(Static* binding)
-{
+void StaticControl::SetBinding(Static* binding) {
     m_binding = binding;
     // Whatever the bound class paints goes over the parent's painting.
     setAutoFillBackground(binding == nullptr);
     update();
 }
 
-void StaticControl::paintEvent(QPaintEvent*)
-{
+void StaticControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(FittedFont());
     if (m_binding)
@@ -77,20 +70,16 @@ void StaticControl::paintEvent(QPaintEvent*)
         PaintOrdinaryLabel(painter, *this);
 }
 
-void PaintOrdinaryLabel(QPainter& painter, const StaticControl& control)
-{
+void PaintOrdinaryLabel(QPainter& painter, const StaticControl& control) {
     const uint32_t style = control.Style();
     unsigned format = style & 0x3;  // alignment, as for the label's own painting
-    if (style & SS_NOPREFIX)
-        format |= DT_NOPREFIX;
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (style & SS_CENTERIMAGE)
         format |= DT_SINGLELINE | DT_VCENTER;
     else
         format |= DT_WORDBREAK;
-    if (style & SS_ENDELLIPSIS)
-        format |= DT_END_ELLIPSIS;
-    if (style & SS_PATHELLIPSIS)
-        format |= DT_PATH_ELLIPSIS;
+    if (style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
+    if (style & SS_PATHELLIPSIS) format |= DT_PATH_ELLIPSIS;
     const QPalette& palette = control.palette();
     painter.setPen(palette.color(control.isEnabled() ? QPalette::Active : QPalette::Disabled,
                                  QPalette::WindowText));
@@ -99,36 +88,28 @@ void PaintOrdinaryLabel(QPainter& painter, const StaticControl& control)
 
 Static::~Static() { UnsubclassWindow(); }
 
-bool Static::SubclassWindow(StaticControl* control)
-{
-    if (!control)
-        return false;
+bool Static::SubclassWindow(StaticControl* control) {
+    if (!control) return false;
     UnsubclassWindow();
-    if (control->m_binding)
-        control->m_binding->m_control = nullptr;
+    if (control->m_binding) control->m_binding->m_control = nullptr;
     m_control = control;
     control->SetBinding(this);
     return true;
 }
 
-void Static::UnsubclassWindow()
-{
-    if (!m_control)
-        return;
+void Static::UnsubclassWindow() {
+    if (!m_control) return;
     StaticControl* control = m_control;
     m_control = nullptr;
     control->SetBinding(nullptr);
 }
 
-std::string Static::GetWindowText() const
-{
+std::string Static::GetWindowText() const {
     return m_control ? m_control->Text().toLatin1().toStdString() : std::string();
 }
 
-uint32_t Static::GetStyle() const
-{
-    if (!m_control)
-        return 0;
+uint32_t Static::GetStyle() const {
+    if (!m_control) return 0;
     return m_control->Style() | (m_control->isEnabled() ? 0 : WS_DISABLED);
 }
 
@@ -138,10 +119,8 @@ QRect Static::GetClientRect() const { return m_control ? m_control->rect() : QRe
 
 bool Static::IsWindowEnabled() const { return m_control && m_control->isEnabled(); }
 
-void Static::OnPaint(QPainter& painter)
-{
-    if (m_control)
-        PaintOrdinaryLabel(painter, *m_control);
+void Static::OnPaint(QPainter& painter) {
+    if (m_control) PaintOrdinaryLabel(painter, *m_control);
 }
 
 }  // namespace platform

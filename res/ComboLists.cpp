@@ -2,8 +2,7 @@
 
 namespace res {
 
-const std::vector<std::string>& DeviceTypeList()
-{
+const std::vector<std::string>& DeviceTypeList() {
     // Index i is sent as code 0x31 + i, except 9, which is 'A'.
     static const std::vector<std::string> list = {
         "Digital temperature probe",
@@ -21,8 +20,7 @@ const std::vector<std::string>& DeviceTypeList()
     return list;
 }
 
-const std::vector<std::string>& ConnectionList()
-{
+const std::vector<std::string>& ConnectionList() {
     static const std::vector<std::string> list = {"Wireless", "Ethernet"};
     return list;
 }

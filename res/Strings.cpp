@@ -4,12 +4,14 @@
 
 namespace res {
 
-std::string LoadString(int id)
-{
+std::string LoadString(int id) {
     switch (id) {
-    case IDS_ABOUTBOX: return "&About KVWizard...";
-    case IDS_SOCKETS_INIT_FAILED: return "Windows sockets initialization failed.";
-    default: return {};
+        case IDS_ABOUTBOX:
+            return "&About KVWizard...";
+        case IDS_SOCKETS_INIT_FAILED:
+            return "Windows sockets initialization failed.";
+        default:
+            return {};
     }
 }
 

@@ -16,28 +16,49 @@ using namespace platform;  // style constants
 namespace {
 
 ControlTemplate Label(int id, const char* text, int x, int y, int cx, int cy, uint32_t style,
-                      bool visible, uint32_t exStyle = 0)
-{
-    return {.id = id, .kind = ControlKind::Label, .text = text, .x = x, .y = y, .cx = cx, .cy = cy,
-            .style = style, .exStyle = exStyle, .visible = visible};
+                      bool visible, uint32_t exStyle = 0) {
+    return {.id = id,
+            .kind = ControlKind::Label,
+            .text = text,
+            .x = x,
+            .y = y,
+            .cx = cx,
+            .cy = cy,
+            .style = style,
+            .exStyle = exStyle,
+            .visible = visible};
 }
 
 ControlTemplate Control(int id, ControlKind kind, int x, int y, int cx, int cy, uint32_t style,
-                        bool visible, std::vector<std::string> items = {})
-{
-    return {.id = id, .kind = kind, .text = "", .x = x, .y = y, .cx = cx, .cy = cy, .style = style,
-            .exStyle = 0, .visible = visible, .items = std::move(items)};
+                        bool visible, std::vector<std::string> items = {}) {
+    return {.id = id,
+            .kind = kind,
+            .text = "",
+            .x = x,
+            .y = y,
+            .cx = cx,
+            .cy = cy,
+            .style = style,
+            .exStyle = 0,
+            .visible = visible,
+            .items = std::move(items)};
 }
 
 ControlTemplate FlatButton(int id, const char* text, int x, int y, int cx, int cy, bool visible,
-                           uint32_t extraStyle = 0)
-{
-    return {.id = id, .kind = ControlKind::PushButton, .text = text, .x = x, .y = y, .cx = cx, .cy = cy,
-            .style = BS_FLAT | WS_TABSTOP | extraStyle, .exStyle = WS_EX_TRANSPARENT, .visible = visible};
+                           uint32_t extraStyle = 0) {
+    return {.id = id,
+            .kind = ControlKind::PushButton,
+            .text = text,
+            .x = x,
+            .y = y,
+            .cx = cx,
+            .cy = cy,
+            .style = BS_FLAT | WS_TABSTOP | extraStyle,
+            .exStyle = WS_EX_TRANSPARENT,
+            .visible = visible};
 }
 
-DialogTemplate MakeAbout()
-{
+DialogTemplate MakeAbout() {
     DialogTemplate t;
     t.id = IDD_ABOUTBOX;
     t.cx = 235;
@@ -59,14 +80,21 @@ DialogTemplate MakeAbout()
         icon,
         Label(IDC_STATIC, ABOUT_VERSION_LINE, 40, 10, 119, 8, SS_LEFT | SS_NOPREFIX, true),
         Label(IDC_STATIC, ABOUT_COPYRIGHT_LINE, 40, 25, 119, 8, SS_LEFT, true),
-        {.id = IDOK, .kind = ControlKind::PushButton, .text = "OK", .x = 178, .y = 7, .cx = 50, .cy = 14,
-         .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .exStyle = 0, .visible = true},
+        {.id = IDOK,
+         .kind = ControlKind::PushButton,
+         .text = "OK",
+         .x = 178,
+         .y = 7,
+         .cx = 50,
+         .cy = 14,
+         .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
+         .exStyle = 0,
+         .visible = true},
     };
     return t;
 }
 
-DialogTemplate MakeWizard()
-{
+DialogTemplate MakeWizard() {
     const std::vector<std::string>& types = DeviceTypeList();
     constexpr uint32_t PORT_EDIT = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     constexpr uint32_t DROP_LIST = WS_TABSTOP;
@@ -87,7 +115,9 @@ DialogTemplate MakeWizard()
     t.systemMenu = false;
     t.controls = {
         Control(IDC_DEVICE_LIST, ControlKind::ListView, 80, 50, 269, 130,
-                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP, false),
+                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER |
+                    WS_TABSTOP,
+                false),
         Label(IDC_LABEL_MAC, "MAC address", 69, 59, 55, 10, SS_RIGHT, false, WS_EX_TRANSPARENT),
         Label(IDC_LABEL_IP, "IP address", 69, 72, 55, 10, SS_RIGHT, false),
         Control(IDC_IPADDRESS, ControlKind::IpAddress, 135, 70, 104, 12, WS_TABSTOP, false),
@@ -98,24 +128,28 @@ DialogTemplate MakeWizard()
         Label(IDC_LABEL_TCP_PORT, "TCP Port#", 135, 101, 46, 9, SS_LEFT, false),
         Label(IDC_LABEL_DEVICE_TYPE, "Device Type", 191, 101, 46, 10, SS_LEFT, false),
         Control(IDC_EDIT_PORT1, ControlKind::Edit, 135, 113, 46, 12, PORT_EDIT, false),
-        Control(IDC_COMBO_TYPE1, ControlKind::ComboDropList, 189, 113, 160, 121, DROP_LIST, false, types),
+        Control(IDC_COMBO_TYPE1, ControlKind::ComboDropList, 189, 113, 160, 121, DROP_LIST, false,
+                types),
         Label(IDC_LABEL_PORT1, "Port 1", 87, 114, 38, 9, SS_RIGHT, false),
         Control(IDC_EDIT_PORT2, ControlKind::Edit, 135, 127, 46, 12, PORT_EDIT, false),
-        Control(IDC_COMBO_TYPE2, ControlKind::ComboDropList, 189, 127, 160, 121, DROP_LIST, false, types),
+        Control(IDC_COMBO_TYPE2, ControlKind::ComboDropList, 189, 127, 160, 121, DROP_LIST, false,
+                types),
         Label(IDC_LABEL_PORT2, "Port 2", 87, 128, 38, 9, SS_RIGHT, false),
         Control(IDC_EDIT_PORT3, ControlKind::Edit, 135, 141, 46, 12, PORT_EDIT, false),
-        Control(IDC_COMBO_TYPE3, ControlKind::ComboDropList, 189, 141, 160, 121, DROP_LIST, false, types),
+        Control(IDC_COMBO_TYPE3, ControlKind::ComboDropList, 189, 141, 160, 121, DROP_LIST, false,
+                types),
         Label(IDC_LABEL_PORT3, "Port 3", 87, 143, 38, 9, SS_RIGHT, false),
         Control(IDC_EDIT_PORT4, ControlKind::Edit, 135, 155, 46, 12, PORT_EDIT, false),
-        Control(IDC_COMBO_TYPE4, ControlKind::ComboDropList, 189, 155, 160, 121, DROP_LIST, false, types),
+        Control(IDC_COMBO_TYPE4, ControlKind::ComboDropList, 189, 155, 160, 121, DROP_LIST, false,
+                types),
         Label(IDC_LABEL_PORT4, "Port 4", 87, 157, 38, 9, SS_RIGHT, false),
         Label(IDC_LABEL_USERNAME, "UserName:", 87, 114, 38, 9, SS_RIGHT, false),
         Control(IDC_EDIT_USERNAME, ControlKind::Edit, 135, 113, 46, 12, PORT_EDIT, false),
         Label(IDC_LABEL_PASSWORD, "Password:", 87, 128, 38, 9, SS_RIGHT, false),
         Control(IDC_EDIT_PASSWORD, ControlKind::Edit, 135, 127, 46, 12, PORT_EDIT, false),
         Label(IDC_LABEL_CONNECTION, "Connection:", 87, 155, 38, 9, SS_RIGHT, false),
-        Control(IDC_COMBO_CONNECTION, ControlKind::ComboDropList, 135, 155, 160, 121, DROP_LIST, false,
-                ConnectionList()),
+        Control(IDC_COMBO_CONNECTION, ControlKind::ComboDropList, 135, 155, 160, 121, DROP_LIST,
+                false, ConnectionList()),
         FlatButton(IDC_NEXT, "NEXT", 281, 191, 40, 15, true, BS_DEFPUSHBUTTON),
         FlatButton(IDC_EXIT, "EXIT", 196, 191, 40, 15, false),
         FlatButton(IDC_BACK, "BACK", 238, 191, 40, 15, false),
@@ -126,8 +160,7 @@ DialogTemplate MakeWizard()
     return t;
 }
 
-DialogTemplate MakePopup()
-{
+DialogTemplate MakePopup() {
     DialogTemplate t;
     t.id = IDD_POPUP_DIALOG;
     t.cx = 124;
@@ -150,31 +183,31 @@ DialogTemplate MakePopup()
 
 }  // namespace
 
-const DialogTemplate& AboutTemplate()
-{
+const DialogTemplate& AboutTemplate() {
     static const DialogTemplate t = MakeAbout();
     return t;
 }
 
-const DialogTemplate& WizardTemplate()
-{
+const DialogTemplate& WizardTemplate() {
     static const DialogTemplate t = MakeWizard();
     return t;
 }
 
-const DialogTemplate& PopupTemplate()
-{
+const DialogTemplate& PopupTemplate() {
     static const DialogTemplate t = MakePopup();
     return t;
 }
 
-const DialogTemplate* FindTemplate(int id)
-{
+const DialogTemplate* FindTemplate(int id) {
     switch (id) {
-    case IDD_ABOUTBOX: return &AboutTemplate();
-    case IDD_KVWIZARD_DIALOG: return &WizardTemplate();
-    case IDD_POPUP_DIALOG: return &PopupTemplate();
-    default: return nullptr;
+        case IDD_ABOUTBOX:
+            return &AboutTemplate();
+        case IDD_KVWIZARD_DIALOG:
+            return &WizardTemplate();
+        case IDD_POPUP_DIALOG:
+            return &PopupTemplate();
+        default:
+            return nullptr;
     }
 }
 

@@ -6,9 +6,9 @@
 
 namespace res {
 
-const platform::DialogTemplate& AboutTemplate();    // 100
-const platform::DialogTemplate& WizardTemplate();   // 102
-const platform::DialogTemplate& PopupTemplate();    // 130
+const platform::DialogTemplate& AboutTemplate();   // 100
+const platform::DialogTemplate& WizardTemplate();  // 102
+const platform::DialogTemplate& PopupTemplate();   // 130
 
 // By id; nullptr for an id that names no template.
 const platform::DialogTemplate* FindTemplate(int id);

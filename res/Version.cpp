@@ -2,16 +2,10 @@
 
 namespace res {
 
-const VersionInfo& Version()
-{
+const VersionInfo& Version() {
     static const VersionInfo version = {
-        {7, 0, 0, 1},
-        {7, 0, 0, 1},
-        "VEXA configuration wizard.",
-        "KVWizard",
-        "KVWizard.EXE",
-        "KVWizard Application",
-        "Copyright (C) 2024",
+        {7, 0, 0, 1},   {7, 0, 0, 1},           "VEXA configuration wizard.", "KVWizard",
+        "KVWizard.EXE", "KVWizard Application", "Copyright (C) 2024",
     };
     return version;
 }

@@ -16,7 +16,7 @@ struct VersionInfo {
 const VersionInfo& Version();
 
 // The About box's lines.
-extern const char* const ABOUT_VERSION_LINE;    // "KVWizard Version 4.0"
+extern const char* const ABOUT_VERSION_LINE;  // "KVWizard Version 4.0"
 extern const char* const ABOUT_COPYRIGHT_LINE;
 
 }  // namespace res

@@ -31,27 +31,27 @@ std::string HexBytes(const uint8_t* data, size_t len);
 
 class EventLog {
 public:
-  // Either stream may be null; neither is owned.
-  EventLog(FILE* text, FILE* json);
+    // Either stream may be null; neither is owned.
+    EventLog(FILE* text, FILE* json);
 
-  void Ready(int port, size_t units, bool unicast);
-  void Received(const std::string& from, const uint8_t* data, size_t kept, size_t len,
-                const std::string& kind);
-  void Ignored(const std::string& from, const std::string& kind, size_t len,
-               const std::string& reason, const std::string& mac);
-  void AppliedNetwork(const SimUnit& unit);
-  void AppliedWireless(const SimUnit& unit);
-  void Sent(const std::string& kind, const std::string& to, const uint8_t* data, size_t len);
-  void SendFailed(const std::string& kind, const std::string& to, const std::string& reason);
-  void Stopped(const char* signal);
+    void Ready(int port, size_t units, bool unicast);
+    void Received(const std::string& from, const uint8_t* data, size_t kept, size_t len,
+                  const std::string& kind);
+    void Ignored(const std::string& from, const std::string& kind, size_t len,
+                 const std::string& reason, const std::string& mac);
+    void AppliedNetwork(const SimUnit& unit);
+    void AppliedWireless(const SimUnit& unit);
+    void Sent(const std::string& kind, const std::string& to, const uint8_t* data, size_t len);
+    void SendFailed(const std::string& kind, const std::string& to, const std::string& reason);
+    void Stopped(const char* signal);
 
 private:
-  class Line;
-  void Text(const std::string& line);
+    class Line;
+    void Text(const std::string& line);
 
-  FILE* m_text;
-  FILE* m_json;
-  double m_start;
+    FILE* m_text;
+    FILE* m_json;
+    double m_start;
 };
 
 }  // namespace kvsim

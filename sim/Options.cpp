@@ -7,138 +7,138 @@ namespace kvsim {
 namespace {
 
 bool ParseInt(const std::string& text, long min, long max, long& out) {
-  size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) i = 1;
-  if (i == text.size() || text.size() - i > 9) return false;
-  long v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  if (negative) v = -v;
-  if (v < min || v > max) return false;
-  out = v;
-  return true;
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i == text.size() || text.size() - i > 9) return false;
+    long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    if (negative) v = -v;
+    if (v < min || v > max) return false;
+    out = v;
+    return true;
 }
 
 bool ParseFault(const std::string& value, Options& out, std::string& error) {
-  if (value == "junk-first") {
-    out.junkFirst = true;
-  } else if (value == "foreign-ack") {
-    out.foreignAck = true;
-  } else if (value == "wrong-length") {
-    out.replyLength = DEFAULT_WRONG_LENGTH;
-  } else if (value.rfind("wrong-length=", 0) == 0) {
-    long n;
-    const std::string number = value.substr(13);
-    if (!ParseInt(number, 1, MAX_DATAGRAM_LEN, n) || n == 31) {
-      error = "--fault wrong-length=N wants N from 1 to " + std::to_string(MAX_DATAGRAM_LEN) +
-              ", other than 31, not '" + number + "'";
-      return false;
+    if (value == "junk-first") {
+        out.junkFirst = true;
+    } else if (value == "foreign-ack") {
+        out.foreignAck = true;
+    } else if (value == "wrong-length") {
+        out.replyLength = DEFAULT_WRONG_LENGTH;
+    } else if (value.rfind("wrong-length=", 0) == 0) {
+        long n;
+        const std::string number = value.substr(13);
+        if (!ParseInt(number, 1, MAX_DATAGRAM_LEN, n) || n == 31) {
+            error = "--fault wrong-length=N wants N from 1 to " + std::to_string(MAX_DATAGRAM_LEN) +
+                    ", other than 31, not '" + number + "'";
+            return false;
+        }
+        out.replyLength = int(n);
+    } else {
+        error = "unknown fault '" + value + "' (known: junk-first, foreign-ack, wrong-length[=N])";
+        return false;
     }
-    out.replyLength = int(n);
-  } else {
-    error = "unknown fault '" + value + "' (known: junk-first, foreign-ack, wrong-length[=N])";
-    return false;
-  }
-  return true;
+    return true;
 }
 
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-  Options o;
-  bool unitsGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::string value;
-    bool hasValue = false;
-    if (name.rfind("--", 0) == 0) {
-      const size_t eq = name.find('=');
-      if (eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
-        hasValue = true;
-      }
-    }
-    const auto flag = [&](bool& target) {
-      if (hasValue) {
-        error = "option " + name + " takes no value";
-        return false;
-      }
-      target = true;
-      return true;
-    };
-    const auto takeValue = [&]() {
-      if (hasValue) return true;
-      if (i + 1 >= args.size()) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    const auto number = [&](long min, long max, int& target, const char* what) {
-      if (!takeValue()) return false;
-      long v;
-      if (!ParseInt(value, min, max, v)) {
-        error = name + " wants " + what + " from " + std::to_string(min) + " to " +
-                std::to_string(max) + ", not '" + value + "'";
-        return false;
-      }
-      target = int(v);
-      return true;
-    };
+    Options o;
+    bool unitsGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (name.rfind("--", 0) == 0) {
+            const size_t eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        const auto flag = [&](bool& target) {
+            if (hasValue) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+        const auto takeValue = [&]() {
+            if (hasValue) return true;
+            if (i + 1 >= args.size()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        const auto number = [&](long min, long max, int& target, const char* what) {
+            if (!takeValue()) return false;
+            long v;
+            if (!ParseInt(value, min, max, v)) {
+                error = name + " wants " + what + " from " + std::to_string(min) + " to " +
+                        std::to_string(max) + ", not '" + value + "'";
+                return false;
+            }
+            target = int(v);
+            return true;
+        };
 
-    bool ok;
-    if (name == "-h" || name == "--help") {
-      ok = flag(o.help);
-    } else if (name == "--units") {
-      ok = number(1, MAX_UNITS, o.units, "a number of units");
-      unitsGiven = true;
-    } else if (name == "--file") {
-      ok = takeValue();
-      if (ok && value.empty()) {
-        error = "--file needs a path";
-        ok = false;
-      }
-      o.unitFile = value;
-    } else if (name == "--unicast") {
-      ok = flag(o.unicast);
-    } else if (name == "--reply-delay") {
-      ok = number(0, MAX_DELAY_MS, o.replyDelayMs, "milliseconds");
-    } else if (name == "--ack-delay") {
-      ok = number(0, MAX_DELAY_MS, o.ackDelayMs, "milliseconds");
-    } else if (name == "--no-ack") {
-      ok = flag(o.noAck);
-    } else if (name == "--fault") {
-      ok = takeValue() && ParseFault(value, o, error);
-    } else if (name == "--log-json") {
-      ok = takeValue();
-      if (ok && value.empty()) {
-        error = "--log-json needs a path";
-        ok = false;
-      }
-      o.logJson = value;
-    } else if (name == "--quiet") {
-      ok = flag(o.quiet);
-    } else {
-      error = "unknown option '" + args[i] + "'";
-      ok = false;
+        bool ok;
+        if (name == "-h" || name == "--help") {
+            ok = flag(o.help);
+        } else if (name == "--units") {
+            ok = number(1, MAX_UNITS, o.units, "a number of units");
+            unitsGiven = true;
+        } else if (name == "--file") {
+            ok = takeValue();
+            if (ok && value.empty()) {
+                error = "--file needs a path";
+                ok = false;
+            }
+            o.unitFile = value;
+        } else if (name == "--unicast") {
+            ok = flag(o.unicast);
+        } else if (name == "--reply-delay") {
+            ok = number(0, MAX_DELAY_MS, o.replyDelayMs, "milliseconds");
+        } else if (name == "--ack-delay") {
+            ok = number(0, MAX_DELAY_MS, o.ackDelayMs, "milliseconds");
+        } else if (name == "--no-ack") {
+            ok = flag(o.noAck);
+        } else if (name == "--fault") {
+            ok = takeValue() && ParseFault(value, o, error);
+        } else if (name == "--log-json") {
+            ok = takeValue();
+            if (ok && value.empty()) {
+                error = "--log-json needs a path";
+                ok = false;
+            }
+            o.logJson = value;
+        } else if (name == "--quiet") {
+            ok = flag(o.quiet);
+        } else {
+            error = "unknown option '" + args[i] + "'";
+            ok = false;
+        }
+        if (!ok) return false;
     }
-    if (!ok) return false;
-  }
-  if (unitsGiven && !o.unitFile.empty()) {
-    error = "--units and --file cannot be combined: the file lists the units";
-    return false;
-  }
-  out = o;
-  return true;
+    if (unitsGiven && !o.unitFile.empty()) {
+        error = "--units and --file cannot be combined: the file lists the units";
+        return false;
+    }
+    out = o;
+    return true;
 }
 
 const char* UsageText() {
-  return R"(Usage: kvunit [OPTIONS]
+    return R"(Usage: kvunit [OPTIONS]
 
 Plays one or more VEXA units on the network segment it runs in. It answers
 each discovery request "KVD" arriving on UDP port 3000 with one 31-byte reply

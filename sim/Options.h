@@ -12,18 +12,18 @@ constexpr int MAX_DATAGRAM_LEN = 1472;
 constexpr int DEFAULT_WRONG_LENGTH = 30;
 
 struct Options {
-  int units = 1;
-  std::string unitFile;  // when set, the units come from here instead
-  bool unicast = false;
-  int replyDelayMs = 0;
-  int ackDelayMs = 0;
-  bool noAck = false;
-  bool junkFirst = false;
-  bool foreignAck = false;
-  int replyLength = 31;  // anything else is the wrong-length fault
-  std::string logJson;
-  bool quiet = false;
-  bool help = false;
+    int units = 1;
+    std::string unitFile;  // when set, the units come from here instead
+    bool unicast = false;
+    int replyDelayMs = 0;
+    int ackDelayMs = 0;
+    bool noAck = false;
+    bool junkFirst = false;
+    bool foreignAck = false;
+    int replyLength = 31;  // anything else is the wrong-length fault
+    std::string logJson;
+    bool quiet = false;
+    bool help = false;
 };
 
 // args excludes the program name. False with a one-line reason on a bad

@@ -11,44 +11,44 @@
 namespace kvsim {
 
 struct Behaviour {
-  int replyDelayMs = 0;
-  int ackDelayMs = 0;
-  bool noAck = false;
-  bool junkFirst = false;
-  bool foreignAck = false;
-  int replyLength = 31;
+    int replyDelayMs = 0;
+    int ackDelayMs = 0;
+    bool noAck = false;
+    bool junkFirst = false;
+    bool foreignAck = false;
+    int replyLength = 31;
 };
 
 struct Outgoing {
-  std::string kind;  // "reply", "ack", "junk" or "foreign-ack"
-  std::vector<uint8_t> bytes;
-  int delayMs = 0;  // after the datagram that caused it
+    std::string kind;  // "reply", "ack", "junk" or "foreign-ack"
+    std::vector<uint8_t> bytes;
+    int delayMs = 0;  // after the datagram that caused it
 };
 
 struct Handling {
-  std::string kind;    // "KVD", "KVS", "KVI" or "other"
-  std::string ignored;  // why nothing happened ("bad-length", ...); empty when handled
-  std::string mac;      // the MAC a command named
-  const SimUnit* applied = nullptr;  // the unit after the command, when one was applied
-  std::vector<Outgoing> sends;       // in the order they are to leave
+    std::string kind;     // "KVD", "KVS", "KVI" or "other"
+    std::string ignored;  // why nothing happened ("bad-length", ...); empty when handled
+    std::string mac;      // the MAC a command named
+    const SimUnit* applied = nullptr;  // the unit after the command, when one was applied
+    std::vector<Outgoing> sends;       // in the order they are to leave
 };
 
 class Responder {
 public:
-  Responder(std::vector<SimUnit> units, const Behaviour& behaviour);
+    Responder(std::vector<SimUnit> units, const Behaviour& behaviour);
 
-  Handling Handle(const uint8_t* data, size_t len);
-  const std::vector<SimUnit>& units() const { return m_units; }
+    Handling Handle(const uint8_t* data, size_t len);
+    const std::vector<SimUnit>& units() const { return m_units; }
 
 private:
-  SimUnit* Find(const uint8_t* mac);
-  // The unit a command names, with its MAC noted in h; nullptr (and h
-  // marked ignored) when no unit here has that MAC.
-  SimUnit* Addressed(const uint8_t* mac, Handling& h);
-  void Acknowledge(const SimUnit& unit, Handling& h) const;
+    SimUnit* Find(const uint8_t* mac);
+    // The unit a command names, with its MAC noted in h; nullptr (and h
+    // marked ignored) when no unit here has that MAC.
+    SimUnit* Addressed(const uint8_t* mac, Handling& h);
+    void Acknowledge(const SimUnit& unit, Handling& h) const;
 
-  std::vector<SimUnit> m_units;
-  Behaviour m_behaviour;
+    std::vector<SimUnit> m_units;
+    Behaviour m_behaviour;
 };
 
 }  // namespace kvsim

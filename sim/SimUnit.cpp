@@ -9,66 +9,67 @@ namespace kvsim {
 
 SimUnit MakeUnit(const uint8_t mac[6], uint8_t fwMajor, uint8_t fwMinor, const uint8_t ip[4],
                  const uint8_t netmask[4], const uint8_t types[4], const uint16_t ports[4]) {
-  using namespace kv;
-  SimUnit u;
-  uint8_t* b = u.record.bytes.data();
-  std::memcpy(b + reply::MAGIC, REPLY_MAGIC, 3);
-  b[reply::FW_MAJOR] = fwMajor;
-  b[reply::FW_MINOR] = fwMinor;
-  std::memcpy(b + reply::IP_ADDRESS, ip, 4);
-  std::memcpy(b + reply::NETMASK, netmask, 4);
-  std::memcpy(b + reply::MAC_ADDRESS, mac, MAC_LEN);
-  std::memcpy(b + reply::PORT_TYPE, types, SERIAL_PORT_COUNT);
-  for (int k = 0; k < SERIAL_PORT_COUNT; ++k) EncodeTcpPort(b + reply::TCP_PORT + 2 * k, ports[k]);
-  return u;
+    using namespace kv;
+    SimUnit u;
+    uint8_t* b = u.record.bytes.data();
+    std::memcpy(b + reply::MAGIC, REPLY_MAGIC, 3);
+    b[reply::FW_MAJOR] = fwMajor;
+    b[reply::FW_MINOR] = fwMinor;
+    std::memcpy(b + reply::IP_ADDRESS, ip, 4);
+    std::memcpy(b + reply::NETMASK, netmask, 4);
+    std::memcpy(b + reply::MAC_ADDRESS, mac, MAC_LEN);
+    std::memcpy(b + reply::PORT_TYPE, types, SERIAL_PORT_COUNT);
+    for (int k = 0; k < SERIAL_PORT_COUNT; ++k)
+        EncodeTcpPort(b + reply::TCP_PORT + 2 * k, ports[k]);
+    return u;
 }
 
 std::vector<SimUnit> GenerateUnits(int n) {
-  // Every code a form can send; unit 1 starts at 'A' so that even one unit
-  // shows the two codes that break the 0x31 + index rule, and any three
-  // units show all twelve.
-  static const uint8_t codes[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', ';', '0'};
-  static const uint8_t masks[][4] = {{255, 255, 255, 0}, {255, 255, 0, 0}, {255, 0, 0, 0},
-                                     {255, 255, 255, 128}};
-  std::vector<SimUnit> units;
-  units.reserve(size_t(n > 0 ? n : 0));
-  for (int i = 1; i <= n; ++i) {
-    const uint8_t mac[6] = {0x00, 0x0A, 0x3B, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)};
-    const uint8_t ip[4] = {192, 168, uint8_t(1 + (i - 1) / 254), uint8_t(1 + (i - 1) % 254)};
-    uint8_t types[4];
-    uint16_t ports[4];
-    for (int k = 0; k < 4; ++k) {
-      types[k] = codes[(4 * (i - 1) + k + 9) % 12];
-      ports[k] = uint16_t(4000 + 4 * (i - 1) + k + 1);
+    // Every code a form can send; unit 1 starts at 'A' so that even one unit
+    // shows the two codes that break the 0x31 + index rule, and any three
+    // units show all twelve.
+    static const uint8_t codes[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', ';', '0'};
+    static const uint8_t masks[][4] = {
+        {255, 255, 255, 0}, {255, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 128}};
+    std::vector<SimUnit> units;
+    units.reserve(size_t(n > 0 ? n : 0));
+    for (int i = 1; i <= n; ++i) {
+        const uint8_t mac[6] = {0x00, 0x0A, 0x3B, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)};
+        const uint8_t ip[4] = {192, 168, uint8_t(1 + (i - 1) / 254), uint8_t(1 + (i - 1) % 254)};
+        uint8_t types[4];
+        uint16_t ports[4];
+        for (int k = 0; k < 4; ++k) {
+            types[k] = codes[(4 * (i - 1) + k + 9) % 12];
+            ports[k] = uint16_t(4000 + 4 * (i - 1) + k + 1);
+        }
+        units.push_back(MakeUnit(mac, uint8_t(3 + i % 3), uint8_t((i * 7) % 20), ip,
+                                 masks[(i - 1) % 4], types, ports));
     }
-    units.push_back(MakeUnit(mac, uint8_t(3 + i % 3), uint8_t((i * 7) % 20), ip,
-                             masks[(i - 1) % 4], types, ports));
-  }
-  return units;
+    return units;
 }
 
 std::string FormatTypes(const kv::DeviceRecord& r) {
-  std::string text;
-  for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
-    const uint8_t c = r.portTypeCode(k);
-    if (c > 0x20 && c < 0x7F) {
-      text += char(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      text += hex;
+    std::string text;
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        const uint8_t c = r.portTypeCode(k);
+        if (c > 0x20 && c < 0x7F) {
+            text += char(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            text += hex;
+        }
     }
-  }
-  return text;
+    return text;
 }
 
 std::string FormatPorts(const kv::DeviceRecord& r) {
-  std::string text;
-  for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
-    if (k) text += ',';
-    text += std::to_string(r.tcpPort(k));
-  }
-  return text;
+    std::string text;
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        if (k) text += ',';
+        text += std::to_string(r.tcpPort(k));
+    }
+    return text;
 }
 
 }  // namespace kvsim

@@ -10,11 +10,11 @@
 namespace kvsim {
 
 struct SimUnit {
-  // The unit's current reply, "KVC" included; applied commands rewrite it.
-  kv::DeviceRecord record;
-  uint8_t connection = '0';  // the code byte of the last wireless command
-  std::string userName;
-  std::string password;
+    // The unit's current reply, "KVC" included; applied commands rewrite it.
+    kv::DeviceRecord record;
+    uint8_t connection = '0';  // the code byte of the last wireless command
+    std::string userName;
+    std::string password;
 };
 
 // n units with distinct MACs 00:0A:3B:00:00:01 onwards and varied firmware,

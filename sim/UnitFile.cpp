@@ -12,127 +12,128 @@ namespace {
 
 // Strict decimal: digits only, no sign, no blanks, at most max.
 bool ParseNumber(const std::string& text, unsigned long max, unsigned long& out) {
-  if (text.empty() || text.size() > 10) return false;
-  unsigned long v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + unsigned(c - '0');
-  }
-  if (v > max) return false;
-  out = v;
-  return true;
+    if (text.empty() || text.size() > 10) return false;
+    unsigned long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + unsigned(c - '0');
+    }
+    if (v > max) return false;
+    out = v;
+    return true;
 }
 
 std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (!text.empty() && text.back() == sep) parts.push_back("");
-  return parts;
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    if (!text.empty() && text.back() == sep) parts.push_back("");
+    return parts;
 }
 
 bool ParseBytes(const std::string& text, char sep, size_t count, int base, uint8_t* out) {
-  const auto parts = Split(text, sep);
-  if (parts.size() != count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    const std::string& p = parts[i];
-    if (base == 16) {
-      if (p.size() != 2) return false;
-      char* end = nullptr;
-      const unsigned long v = std::strtoul(p.c_str(), &end, 16);
-      if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(p[0]))) return false;
-      out[i] = uint8_t(v);
-    } else {
-      unsigned long v;
-      if (!ParseNumber(p, 255, v)) return false;
-      out[i] = uint8_t(v);
+    const auto parts = Split(text, sep);
+    if (parts.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& p = parts[i];
+        if (base == 16) {
+            if (p.size() != 2) return false;
+            char* end = nullptr;
+            const unsigned long v = std::strtoul(p.c_str(), &end, 16);
+            if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(p[0]))) return false;
+            out[i] = uint8_t(v);
+        } else {
+            unsigned long v;
+            if (!ParseNumber(p, 255, v)) return false;
+            out[i] = uint8_t(v);
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 }  // namespace
 
 bool ParseUnitLine(const std::string& line, SimUnit& out, std::string& error) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  std::vector<std::string> f;
-  for (std::string word; in >> word;) f.push_back(word);
-  if (f.size() != 6) {
-    error = "expected 6 fields (MAC FIRMWARE IP NETMASK TYPES PORTS), found " +
-            std::to_string(f.size());
-    return false;
-  }
-  uint8_t mac[6], fw[2], ip[4], mask[4], types[4];
-  uint16_t ports[4];
-  if (!ParseBytes(f[0], ':', 6, 16, mac)) {
-    error = "bad MAC address '" + f[0] + "' (want six hex pairs like 00:0A:3B:F1:02:7C)";
-    return false;
-  }
-  if (!ParseBytes(f[1], '.', 2, 10, fw)) {
-    error = "bad firmware '" + f[1] + "' (want MAJOR.MINOR, each 0..255)";
-    return false;
-  }
-  if (!ParseBytes(f[2], '.', 4, 10, ip)) {
-    error = "bad IP address '" + f[2] + "'";
-    return false;
-  }
-  if (!ParseBytes(f[3], '.', 4, 10, mask)) {
-    error = "bad netmask '" + f[3] + "'";
-    return false;
-  }
-  bool typesOk = f[4].size() == 4;
-  for (char c : f[4]) typesOk = typesOk && c > 0x20 && c < 0x7F;
-  if (!typesOk) {
-    error = "bad types '" + f[4] + "' (want four code characters like 1A;0)";
-    return false;
-  }
-  std::memcpy(types, f[4].data(), 4);
-  const auto portTexts = Split(f[5], ',');
-  bool portsOk = portTexts.size() == 4;
-  for (size_t k = 0; portsOk && k < 4; ++k) {
-    unsigned long v;
-    portsOk = ParseNumber(portTexts[k], 65535, v);
-    if (portsOk) ports[k] = uint16_t(v);
-  }
-  if (!portsOk) {
-    error = "bad ports '" + f[5] + "' (want four numbers 0..65535 like 4001,4002,4003,4004)";
-    return false;
-  }
-  out = MakeUnit(mac, fw[0], fw[1], ip, mask, types, ports);
-  return true;
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> f;
+    for (std::string word; in >> word;) f.push_back(word);
+    if (f.size() != 6) {
+        error = "expected 6 fields (MAC FIRMWARE IP NETMASK TYPES PORTS), found " +
+                std::to_string(f.size());
+        return false;
+    }
+    uint8_t mac[6], fw[2], ip[4], mask[4], types[4];
+    uint16_t ports[4];
+    if (!ParseBytes(f[0], ':', 6, 16, mac)) {
+        error = "bad MAC address '" + f[0] + "' (want six hex pairs like 00:0A:3B:F1:02:7C)";
+        return false;
+    }
+    if (!ParseBytes(f[1], '.', 2, 10, fw)) {
+        error = "bad firmware '" + f[1] + "' (want MAJOR.MINOR, each 0..255)";
+        return false;
+    }
+    if (!ParseBytes(f[2], '.', 4, 10, ip)) {
+        error = "bad IP address '" + f[2] + "'";
+        return false;
+    }
+    if (!ParseBytes(f[3], '.', 4, 10, mask)) {
+        error = "bad netmask '" + f[3] + "'";
+        return false;
+    }
+    bool typesOk = f[4].size() == 4;
+    for (char c : f[4]) typesOk = typesOk && c > 0x20 && c < 0x7F;
+    if (!typesOk) {
+        error = "bad types '" + f[4] + "' (want four code characters like 1A;0)";
+        return false;
+    }
+    std::memcpy(types, f[4].data(), 4);
+    const auto portTexts = Split(f[5], ',');
+    bool portsOk = portTexts.size() == 4;
+    for (size_t k = 0; portsOk && k < 4; ++k) {
+        unsigned long v;
+        portsOk = ParseNumber(portTexts[k], 65535, v);
+        if (portsOk) ports[k] = uint16_t(v);
+    }
+    if (!portsOk) {
+        error = "bad ports '" + f[5] + "' (want four numbers 0..65535 like 4001,4002,4003,4004)";
+        return false;
+    }
+    out = MakeUnit(mac, fw[0], fw[1], ip, mask, types, ports);
+    return true;
 }
 
 bool LoadUnits(std::istream& in, std::vector<SimUnit>& out, std::string& error) {
-  std::vector<SimUnit> units;
-  std::set<std::string> macs;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::string content = line.substr(0, line.find('#'));
-    if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
-    SimUnit u;
-    std::string why;
-    if (!ParseUnitLine(content, u, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
+    std::vector<SimUnit> units;
+    std::set<std::string> macs;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string content = line.substr(0, line.find('#'));
+        if (content.find_first_not_of(" \t\r") == std::string::npos) continue;
+        SimUnit u;
+        std::string why;
+        if (!ParseUnitLine(content, u, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        const std::string mac = kv::FormatMac(u.record.macAddress());
+        if (!macs.insert(mac).second) {
+            error = "line " + std::to_string(number) + ": MAC " + mac +
+                    " is already used by another unit";
+            return false;
+        }
+        units.push_back(std::move(u));
     }
-    const std::string mac = kv::FormatMac(u.record.macAddress());
-    if (!macs.insert(mac).second) {
-      error = "line " + std::to_string(number) + ": MAC " + mac + " is already used by another unit";
-      return false;
+    if (in.bad()) {
+        error = "read error";
+        return false;
     }
-    units.push_back(std::move(u));
-  }
-  if (in.bad()) {
-    error = "read error";
-    return false;
-  }
-  if (units.empty()) {
-    error = "no units in the file";
-    return false;
-  }
-  out = std::move(units);
-  return true;
+    if (units.empty()) {
+        error = "no units in the file";
+        return false;
+    }
+    out = std::move(units);
+    return true;
 }
 
 }  // namespace kvsim

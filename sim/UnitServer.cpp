@@ -26,9 +26,9 @@ constexpr int SEND_BUFFER = 4 << 20;
 constexpr size_t RECEIVE_KEEP = 2048;
 
 std::string Endpoint(const sockaddr_in& a) {
-  char text[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(ntohs(a.sin_port));
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(a.sin_port));
 }
 
 }  // namespace
@@ -37,129 +37,132 @@ UnitServer::UnitServer(Responder& responder, EventLog& log, bool unicast)
     : m_responder(responder), m_log(log), m_unicast(unicast) {}
 
 UnitServer::~UnitServer() {
-  if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0) close(m_fd);
 }
 
 bool UnitServer::Open(std::string& error) {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    error = std::string("cannot create a UDP socket: ") + std::strerror(errno);
-    return false;
-  }
-  const int on = 1;
-  if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-    error = std::string("cannot allow broadcasts: ") + std::strerror(errno);
-    close(fd);
-    return false;
-  }
-  // No SO_REUSEADDR: a second simulator on the same port would silently
-  // share the requests, so it is told the port is taken instead.
-  const int size = SEND_BUFFER;
-  if (setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
-    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_port = htons(kv::DISCOVERY_PORT);
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    const int err = errno;
-    error = "cannot listen on UDP port " + std::to_string(kv::DISCOVERY_PORT) + ": " +
-            std::strerror(err);
-    if (err == EADDRINUSE) error += " (another kvunit or program holds it)";
-    close(fd);
-    return false;
-  }
-  m_fd = fd;
-  return true;
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::string("cannot create a UDP socket: ") + std::strerror(errno);
+        return false;
+    }
+    const int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        error = std::string("cannot allow broadcasts: ") + std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    // No SO_REUSEADDR: a second simulator on the same port would silently
+    // share the requests, so it is told the port is taken instead.
+    const int size = SEND_BUFFER;
+    if (setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(kv::DISCOVERY_PORT);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        const int err = errno;
+        error = "cannot listen on UDP port " + std::to_string(kv::DISCOVERY_PORT) + ": " +
+                std::strerror(err);
+        if (err == EADDRINUSE) error += " (another kvunit or program holds it)";
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
 }
 
 int UnitServer::Run() {
-  // The stop signals stay blocked except inside ppoll, so one that arrives
-  // between two checks of the flag cannot be lost.
-  struct sigaction sa {};
-  sa.sa_handler = OnStopSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigset_t stops, waiting;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigprocmask(SIG_BLOCK, &stops, &waiting);
-  sigdelset(&waiting, SIGINT);
-  sigdelset(&waiting, SIGTERM);
+    // The stop signals stay blocked except inside ppoll, so one that arrives
+    // between two checks of the flag cannot be lost.
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigset_t stops, waiting;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stops, &waiting);
+    sigdelset(&waiting, SIGINT);
+    sigdelset(&waiting, SIGTERM);
 
-  m_log.Ready(kv::DISCOVERY_PORT, m_responder.units().size(), m_unicast);
-  while (!g_stopSignal) {
-    SendDue();
-    timespec timeout{};
-    timespec* wait = nullptr;
-    if (!m_pending.empty()) {
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          m_pending.begin()->first - Clock::now());
-      const long long ns = left.count() > 0 ? left.count() : 0;
-      timeout.tv_sec = time_t(ns / 1000000000);
-      timeout.tv_nsec = long(ns % 1000000000);
-      wait = &timeout;
+    m_log.Ready(kv::DISCOVERY_PORT, m_responder.units().size(), m_unicast);
+    while (!g_stopSignal) {
+        SendDue();
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (!m_pending.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                m_pending.begin()->first - Clock::now());
+            const long long ns = left.count() > 0 ? left.count() : 0;
+            timeout.tv_sec = time_t(ns / 1000000000);
+            timeout.tv_nsec = long(ns % 1000000000);
+            wait = &timeout;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        const int r = ppoll(&p, 1, wait, &waiting);
+        if (r > 0) ReceiveWaiting();
     }
-    pollfd p{m_fd, POLLIN, 0};
-    const int r = ppoll(&p, 1, wait, &waiting);
-    if (r > 0) ReceiveWaiting();
-  }
-  m_log.Stopped(g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
-  return 0;
+    m_log.Stopped(g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    return 0;
 }
 
 void UnitServer::ReceiveWaiting() {
-  uint8_t buf[RECEIVE_KEEP];
-  // A bounded batch, so a flood of requests cannot hold back due answers.
-  for (int batch = 0; batch < 64; ++batch) {
-    sockaddr_in from{};
-    socklen_t fromLen = sizeof from;
-    const ssize_t n = recvfrom(m_fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC,
-                               reinterpret_cast<sockaddr*>(&from), &fromLen);
-    if (n < 0) return;
-    const size_t len = size_t(n);
-    const size_t kept = len < sizeof buf ? len : sizeof buf;
-    const std::string sender = Endpoint(from);
-    // The real length, so a cut datagram is never taken for a command; the
-    // responder reads no further than the 70 bytes of the longest one.
-    const Handling h = m_responder.Handle(buf, len);
-    m_log.Received(sender, buf, kept, len, h.kind);
-    if (!h.ignored.empty()) {
-      m_log.Ignored(sender, h.kind, len, h.ignored, h.mac);
-    } else if (h.applied) {
-      if (h.kind == "KVS") m_log.AppliedNetwork(*h.applied);
-      else m_log.AppliedWireless(*h.applied);
+    uint8_t buf[RECEIVE_KEEP];
+    // A bounded batch, so a flood of requests cannot hold back due answers.
+    for (int batch = 0; batch < 64; ++batch) {
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        const ssize_t n = recvfrom(m_fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC,
+                                   reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (n < 0) return;
+        const size_t len = size_t(n);
+        const size_t kept = len < sizeof buf ? len : sizeof buf;
+        const std::string sender = Endpoint(from);
+        // The real length, so a cut datagram is never taken for a command; the
+        // responder reads no further than the 70 bytes of the longest one.
+        const Handling h = m_responder.Handle(buf, len);
+        m_log.Received(sender, buf, kept, len, h.kind);
+        if (!h.ignored.empty()) {
+            m_log.Ignored(sender, h.kind, len, h.ignored, h.mac);
+        } else if (h.applied) {
+            if (h.kind == "KVS")
+                m_log.AppliedNetwork(*h.applied);
+            else
+                m_log.AppliedWireless(*h.applied);
+        }
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kv::LOCAL_PORT);
+        to.sin_addr.s_addr = m_unicast ? from.sin_addr.s_addr : htonl(INADDR_BROADCAST);
+        const auto now = Clock::now();
+        for (const Outgoing& o : h.sends)
+            m_pending.emplace(now + std::chrono::milliseconds(o.delayMs),
+                              Pending{o.kind, o.bytes, to});
+        SendDue();
     }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kv::LOCAL_PORT);
-    to.sin_addr.s_addr = m_unicast ? from.sin_addr.s_addr : htonl(INADDR_BROADCAST);
-    const auto now = Clock::now();
-    for (const Outgoing& o : h.sends)
-      m_pending.emplace(now + std::chrono::milliseconds(o.delayMs), Pending{o.kind, o.bytes, to});
-    SendDue();
-  }
 }
 
 void UnitServer::SendDue() {
-  const auto now = Clock::now();
-  while (!m_pending.empty() && m_pending.begin()->first <= now) {
-    const Pending p = std::move(m_pending.begin()->second);
-    m_pending.erase(m_pending.begin());
-    const std::string to = Endpoint(p.to);
-    ssize_t sent;
-    do {
-      sent = sendto(m_fd, p.bytes.data(), p.bytes.size(), 0,
-                    reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
-    } while (sent < 0 && errno == EINTR);
-    if (sent == ssize_t(p.bytes.size())) {
-      m_log.Sent(p.kind, to, p.bytes.data(), p.bytes.size());
-    } else {
-      m_log.SendFailed(p.kind, to, sent < 0 ? std::strerror(errno) : "cut short");
+    const auto now = Clock::now();
+    while (!m_pending.empty() && m_pending.begin()->first <= now) {
+        const Pending p = std::move(m_pending.begin()->second);
+        m_pending.erase(m_pending.begin());
+        const std::string to = Endpoint(p.to);
+        ssize_t sent;
+        do {
+            sent = sendto(m_fd, p.bytes.data(), p.bytes.size(), 0,
+                          reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
+        } while (sent < 0 && errno == EINTR);
+        if (sent == ssize_t(p.bytes.size())) {
+            m_log.Sent(p.kind, to, p.bytes.data(), p.bytes.size());
+        } else {
+            m_log.SendFailed(p.kind, to, sent < 0 ? std::strerror(errno) : "cut short");
+        }
     }
-  }
 }
 
 }  // namespace kvsim

@@ -6,9 +6,9 @@
 namespace kv {
 
 struct PortRuleFailure {
-  const char* text;
-  const char* caption;
-  int portIndex;  // 0..3: the port field that gets the focus
+    const char* text;
+    const char* caption;
+    int portIndex;  // 0..3: the port field that gets the focus
 };
 
 // 3000 is the units' own command port; 5000-5010 the units reserve too.

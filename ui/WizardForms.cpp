@@ -13,9 +13,9 @@ using namespace res;
 
 namespace {
 
-constexpr int kLabelIds[9] = {IDC_LABEL_PORT4,       IDC_LABEL_PORT3,    IDC_LABEL_PORT2,
-                              IDC_LABEL_PORT1,       IDC_LABEL_DEVICE_TYPE, IDC_LABEL_TCP_PORT,
-                              IDC_LABEL_NETMASK,     IDC_LABEL_IP,       IDC_LABEL_MAC};
+constexpr int kLabelIds[9] = {IDC_LABEL_PORT4,   IDC_LABEL_PORT3,       IDC_LABEL_PORT2,
+                              IDC_LABEL_PORT1,   IDC_LABEL_DEVICE_TYPE, IDC_LABEL_TCP_PORT,
+                              IDC_LABEL_NETMASK, IDC_LABEL_IP,          IDC_LABEL_MAC};
 constexpr int kPortEdits[4] = {IDC_EDIT_PORT1, IDC_EDIT_PORT2, IDC_EDIT_PORT3, IDC_EDIT_PORT4};
 constexpr int kTypeCombos[4] = {IDC_COMBO_TYPE1, IDC_COMBO_TYPE2, IDC_COMBO_TYPE3, IDC_COMBO_TYPE4};
 
@@ -68,12 +68,15 @@ void CKVWizardDlg::OnItemchangedDeviceList() {}
 
 void CKVWizardDlg::FillSettingsForm() {
     const platform::ListView* list = GetListView(IDC_DEVICE_LIST);
-    auto* record = list ? static_cast<kv::DeviceRecord*>(list->GetItemData(GetChosenItem())) : nullptr;
+    auto* record =
+        list ? static_cast<kv::DeviceRecord*>(list->GetItemData(GetChosenItem())) : nullptr;
     if (!record) return;
 
     SetDlgItemText(IDC_EDIT_MAC, kv::FormatMac(record->macAddress()));
-    if (auto* ip = GetIpAddressCtrl(IDC_IPADDRESS)) ip->SetAddress(kv::PackAddress(record->ipAddress()));
-    if (auto* mask = GetIpAddressCtrl(IDC_NETMASK)) mask->SetAddress(kv::PackAddress(record->netmask()));
+    if (auto* ip = GetIpAddressCtrl(IDC_IPADDRESS))
+        ip->SetAddress(kv::PackAddress(record->ipAddress()));
+    if (auto* mask = GetIpAddressCtrl(IDC_NETMASK))
+        mask->SetAddress(kv::PackAddress(record->netmask()));
 
     unsigned* ports[4] = {&m_nPort1, &m_nPort2, &m_nPort3, &m_nPort4};
     int* types[4] = {&m_nType1, &m_nType2, &m_nType3, &m_nType4};

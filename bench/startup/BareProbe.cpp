@@ -22,8 +22,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(0, 0, m_image);
-        if (m_text)
-            painter.drawText(20, 30, QStringLiteral("Welcome"));
+        if (m_text) painter.drawText(20, 30, QStringLiteral("Welcome"));
         if (m_painted) return;
         m_painted = true;
         startup::ReportFirstPaint();

@@ -25,8 +25,8 @@ namespace {
 constexpr int ROUNDS = 21;
 
 struct Sample {
-    double ms = -1;  // process start to the end of the first paint
-    long hwmKb = -1; // peak resident memory at that paint
+    double ms = -1;   // process start to the end of the first paint
+    long hwmKb = -1;  // peak resident memory at that paint
 };
 
 long long MonotonicNs() {
@@ -82,7 +82,9 @@ int main() {
 
     std::vector<double> wizardMs, bareMs, textMs;
     std::vector<long> wizardKb, bareKb, textKb;
-    std::printf("round  wizard ms  bare ms  bare+text ms  wizard VmHWM kB  bare VmHWM kB  bare+text VmHWM kB\n");
+    std::printf(
+        "round  wizard ms  bare ms  bare+text ms  wizard VmHWM kB  bare VmHWM kB  bare+text VmHWM "
+        "kB\n");
     for (int round = 0; round < ROUNDS; ++round) {
         Sample wizard, bare, text;
         if (round % 2 == 0) {
@@ -101,26 +103,30 @@ int main() {
         wizardKb.push_back(wizard.hwmKb);
         bareKb.push_back(bare.hwmKb);
         textKb.push_back(text.hwmKb);
-        std::printf("%5d  %9.1f  %7.1f  %12.1f  %15ld  %13ld  %18ld\n", round + 1, wizard.ms, bare.ms, text.ms,
-                    wizard.hwmKb, bare.hwmKb, text.hwmKb);
+        std::printf("%5d  %9.1f  %7.1f  %12.1f  %15ld  %13ld  %18ld\n", round + 1, wizard.ms,
+                    bare.ms, text.ms, wizard.hwmKb, bare.hwmKb, text.hwmKb);
     }
 
     const double wMs = Median(wizardMs), bMs = Median(bareMs);
     const long wKb = Median(wizardKb), bKb = Median(bareKb);
     std::printf("\nmedians over %d runs each (offscreen platform)\n", ROUNDS);
-    std::printf("start to first painted page: wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMs, bMs, wMs / bMs);
+    std::printf("start to first painted page: wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMs, bMs,
+                wMs / bMs);
     std::printf("peak resident memory:        wizard %ld kB, bare %ld kB, ratio %.2f\n", wKb, bKb,
                 double(wKb) / double(bKb));
     // The fastest runs are the ones least disturbed by other load.
     const double wMin = *std::min_element(wizardMs.begin(), wizardMs.end());
     const double bMin = *std::min_element(bareMs.begin(), bareMs.end());
-    std::printf("fastest runs:                wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMin, bMin, wMin / bMin);
+    std::printf("fastest runs:                wizard %.1f ms, bare %.1f ms, ratio %.2f\n", wMin,
+                bMin, wMin / bMin);
     // The bare picture draws no text and so never loads Qt's font database;
     // against the same program with one line of text, the rest is the
     // wizard's own: its controls, its picture and its set-up.
     const double tMs = Median(textMs);
     const long tKb = Median(textKb);
-    std::printf("against bare+text:           time %.1f / %.1f ms, ratio %.2f; memory %ld / %ld kB, ratio %.2f\n",
-                wMs, tMs, wMs / tMs, wKb, tKb, double(wKb) / double(tKb));
+    std::printf(
+        "against bare+text:           time %.1f / %.1f ms, ratio %.2f; memory %ld / %ld kB, ratio "
+        "%.2f\n",
+        wMs, tMs, wMs / tMs, wKb, tKb, double(wKb) / double(tKb));
     return 0;
 }

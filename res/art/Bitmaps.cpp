@@ -6,21 +6,31 @@
 // bytes into .rodata, so the compiler never parses megabytes of array
 // initialisers. A .bmp is taken from byte 14 on: a bitmap resource starts at
 // the info header, without the file header.
-#define KVART_BLOB(name, file, skip)                                   \
-    asm(".pushsection .rodata, \"a\"\n"                                \
-        ".balign 16\n"                                                 \
-        ".globl " #name "\n"                                           \
-        ".hidden " #name "\n"                                          \
-        ".type " #name ", @object\n" #name ":\n"                       \
-        ".incbin \"" KVART_DIR "/" file "\", " #skip "\n" #name "_end:\n" \
-        ".size " #name ", " #name "_end - " #name "\n"                 \
-        ".balign 8\n"                                                  \
-        ".globl " #name "_size\n"                                      \
-        ".hidden " #name "_size\n"                                     \
-        ".type " #name "_size, @object\n" #name "_size:\n"             \
-        ".quad " #name "_end - " #name "\n"                            \
-        ".size " #name "_size, 8\n"                                    \
-        ".popsection\n");                                              \
+#define KVART_BLOB(name, file, skip)                                             \
+    asm(".pushsection .rodata, \"a\"\n"                                          \
+        ".balign 16\n"                                                           \
+        ".globl " #name                                                          \
+        "\n"                                                                     \
+        ".hidden " #name                                                         \
+        "\n"                                                                     \
+        ".type " #name ", @object\n" #name                                       \
+        ":\n"                                                                    \
+        ".incbin \"" KVART_DIR "/" file "\", " #skip "\n" #name                  \
+        "_end:\n"                                                                \
+        ".size " #name ", " #name "_end - " #name                                \
+        "\n"                                                                     \
+        ".balign 8\n"                                                            \
+        ".globl " #name                                                          \
+        "_size\n"                                                                \
+        ".hidden " #name                                                         \
+        "_size\n"                                                                \
+        ".type " #name "_size, @object\n" #name                                  \
+        "_size:\n"                                                               \
+        ".quad " #name "_end - " #name                                           \
+        "\n"                                                                     \
+        ".size " #name                                                           \
+        "_size, 8\n"                                                             \
+        ".popsection\n");                                                        \
     extern "C" __attribute__((visibility("hidden"))) const unsigned char name[]; \
     extern "C" __attribute__((visibility("hidden"))) const std::uint64_t name##_size
 
@@ -49,7 +59,8 @@ struct Entry {
     const std::uint64_t* size;
 };
 
-#define KVART_ENTRY(id) Entry{id, kvart_picture_##id, &kvart_picture_##id##_size}
+#define KVART_ENTRY(id) \
+    Entry { id, kvart_picture_##id, &kvart_picture_##id##_size }
 const Entry PICTURES[] = {KVART_ENTRY(132), KVART_ENTRY(133), KVART_ENTRY(134), KVART_ENTRY(135),
                           KVART_ENTRY(136), KVART_ENTRY(137), KVART_ENTRY(138), KVART_ENTRY(139),
                           KVART_ENTRY(140), KVART_ENTRY(141), KVART_ENTRY(142)};
@@ -57,18 +68,14 @@ const Entry PICTURES[] = {KVART_ENTRY(132), KVART_ENTRY(133), KVART_ENTRY(134), 
 
 }  // namespace
 
-Blob FindBitmap(int id)
-{
+Blob FindBitmap(int id) {
     for (const Entry& e : PICTURES)
-        if (e.id == id)
-            return Blob{e.data, static_cast<std::size_t>(*e.size)};
+        if (e.id == id) return Blob{e.data, static_cast<std::size_t>(*e.size)};
     return {};
 }
 
-Blob FindIcon(int id)
-{
-    if (id != 128)
-        return {};
+Blob FindIcon(int id) {
+    if (id != 128) return {};
     return Blob{kvart_icon_128, static_cast<std::size_t>(kvart_icon_128_size)};
 }
 

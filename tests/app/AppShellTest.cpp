@@ -2,9 +2,9 @@
 // About box behind the wizard's window-menu commands.
 #include <filesystem>
 
+#include "GuiApp.h"
 #include "WizardDriver.h"
 #include "app/KVWizardApp.h"
-#include "GuiApp.h"
 
 using namespace res;
 using namespace wiztest;
@@ -34,7 +34,8 @@ public:
     WizardWindows() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->objectName() == QStringLiteral("dialog%1").arg(IDD_KVWIZARD_DIALOG) &&
+                if (w->isVisible() &&
+                    w->objectName() == QStringLiteral("dialog%1").arg(IDD_KVWIZARD_DIALOG) &&
                     !m_seen.contains(w)) {
                     m_seen.append(w);
                     ++shown;
@@ -61,7 +62,8 @@ TEST(AppShell, SocketFailureShowsOneBoxAndNoWizard) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Windows sockets initialization failed.");
     // Captioned with the program file's base name.
-    EXPECT_EQ(boxes.boxes[0].caption, std::filesystem::read_symlink("/proc/self/exe").stem().string());
+    EXPECT_EQ(boxes.boxes[0].caption,
+              std::filesystem::read_symlink("/proc/self/exe").stem().string());
 }
 
 TEST(AppShell, StartsTheWizardAndEndsWhenItCloses) {
@@ -83,7 +85,7 @@ TEST(AppShell, AboutFromSystemCommands) {
         unsigned id;
         bool opensAbout;
     };
-    const Case cases[] = {{16, true}, {17, true}, {24, true}, {31, true},
+    const Case cases[] = {{16, true}, {17, true},  {24, true},  {31, true},
                           {0, false}, {15, false}, {32, false}, {0x30, false}};
     CKVWizardDlg wizard;
     RunModal(wizard, [&] {
@@ -91,18 +93,21 @@ TEST(AppShell, AboutFromSystemCommands) {
         for (const Case& c : cases) {
             std::string caption;
             std::vector<std::string> texts;
-            WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; }, [&] {
-                QWidget* about = ModalOf(IDD_ABOUTBOX);
-                caption = about->windowTitle().toStdString();
-                texts = LabelTexts(about);
-                QTest::mouseClick(ChildControl(about, platform::IDOK), Qt::LeftButton);
-            });
+            WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
+                                 [&] {
+                                     QWidget* about = ModalOf(IDD_ABOUTBOX);
+                                     caption = about->windowTitle().toStdString();
+                                     texts = LabelTexts(about);
+                                     QTest::mouseClick(ChildControl(about, platform::IDOK),
+                                                       Qt::LeftButton);
+                                 });
             wizard.OnSysCommand(c.id, 0);
             QTest::qWait(c.opensAbout ? 0 : 60);
             EXPECT_EQ(closeAbout.done(), c.opensAbout) << "command " << c.id;
             if (c.opensAbout) {
                 EXPECT_EQ(caption, "About KVWizard");
-                EXPECT_NE(std::find(texts.begin(), texts.end(), "KVWizard Version 4.0"), texts.end());
+                EXPECT_NE(std::find(texts.begin(), texts.end(), "KVWizard Version 4.0"),
+                          texts.end());
             }
             EXPECT_EQ(ModalOf(IDD_ABOUTBOX), nullptr);
             EXPECT_PAGE(wizard, 1) << "after command " << c.id;
@@ -111,10 +116,11 @@ TEST(AppShell, AboutFromSystemCommands) {
         // The same box from the window menu: Alt+Space on the window opens
         // it, A (the item's mnemonic) chooses About.
         bool opened = false;
-        WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; }, [&] {
-            opened = true;
-            QTest::keyClick(ModalOf(IDD_ABOUTBOX), Qt::Key_Escape);
-        });
+        WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
+                             [&] {
+                                 opened = true;
+                                 QTest::keyClick(ModalOf(IDD_ABOUTBOX), Qt::Key_Escape);
+                             });
         QTest::keyClick(wizard.widget(), Qt::Key_Space, Qt::AltModifier);
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_TRUE(menu) << "Alt+Space opened no window menu";

@@ -2,17 +2,21 @@
 // on page 4 and searches anew, Esc in the popup goes back to page 3, EXIT in
 // the popup closes the whole wizard. kvunit hears every request but answers
 // too late to count, so the searches are real and find nothing.
-#include "WizardDriver.h"
 #include "GuiApp.h"
+#include "WizardDriver.h"
 
 using namespace res;
 using namespace wiztest;
 
 namespace {
 
-const std::vector<Unit> kSlowUnit = {
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x01}, 4, 12, {192, 168, 1, 50}, {255, 255, 255, 0}, "1234",
-     {4001, 4002, 4003, 4004}}};
+const std::vector<Unit> kSlowUnit = {{{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x01},
+                                      4,
+                                      12,
+                                      {192, 168, 1, 50},
+                                      {255, 255, 255, 0},
+                                      "1234",
+                                      {4001, 4002, 4003, 4004}}};
 
 bool NotFoundShown(QWidget* popup) {
     QWidget* tryAgain = ChildControl(popup, IDC_POPUP_TRY_AGAIN);
@@ -35,11 +39,14 @@ TEST(WizardSearch, TryAgainEscAndExit) {
         ASSERT_PAGE(wizard, 3);
 
         // The first search ends with nothing found: "Try again".
-        WhenReady tryAgain([] { return NotFoundShown(ModalOf(IDD_POPUP_DIALOG)); }, [&] {
-            firstSearch = units.kvunit().WaitForEvents("recv", "KVD", 25, 1000).size();
-            pageAtTryAgain = wizard.m_nPage;
-            QTest::mouseClick(ChildControl(ModalOf(IDD_POPUP_DIALOG), IDC_POPUP_TRY_AGAIN), Qt::LeftButton);
-        });
+        WhenReady tryAgain(
+            [] { return NotFoundShown(ModalOf(IDD_POPUP_DIALOG)); },
+            [&] {
+                firstSearch = units.kvunit().WaitForEvents("recv", "KVD", 25, 1000).size();
+                pageAtTryAgain = wizard.m_nPage;
+                QTest::mouseClick(ChildControl(ModalOf(IDD_POPUP_DIALOG), IDC_POPUP_TRY_AGAIN),
+                                  Qt::LeftButton);
+            });
         // A new popup searches again (new requests, buttons hidden): Esc.
         WhenReady esc(
             [&] {
@@ -62,9 +69,12 @@ TEST(WizardSearch, TryAgainEscAndExit) {
         afterEsc = units.Count("recv", "KVD");
 
         // NEXT searches once more; EXIT in the popup closes the wizard.
-        WhenReady exit([] { return NotFoundShown(ModalOf(IDD_POPUP_DIALOG)); }, [&] {
-            QTest::mouseClick(ChildControl(ModalOf(IDD_POPUP_DIALOG), IDC_POPUP_EXIT), Qt::LeftButton);
-        });
+        WhenReady exit([] { return NotFoundShown(ModalOf(IDD_POPUP_DIALOG)); },
+                       [&] {
+                           QTest::mouseClick(
+                               ChildControl(ModalOf(IDD_POPUP_DIALOG), IDC_POPUP_EXIT),
+                               Qt::LeftButton);
+                       });
         ASSERT_TRUE(Click(wizard, IDC_NEXT));
         ASSERT_TRUE(exit.done());
         EXPECT_TRUE(wizard.IsEnded());
@@ -80,7 +90,8 @@ TEST(WizardSearch, TryAgainEscAndExit) {
     EXPECT_EQ(total, afterEsc + 25);
     QTest::qWait(600);
     EXPECT_EQ(units.Count("recv", "KVD"), total) << "requests after the wizard closed";
-    for (const Box& box : boxes.boxes) ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,9 +63,11 @@ struct Unit {
         auto r = std::make_unique<kv::DeviceRecord>();
         uint8_t* b = r->bytes.data();
         b[0] = 'K', b[1] = 'V', b[2] = 'C', b[3] = fwMajor, b[4] = fwMinor;
-        for (int i = 0; i < 4; ++i) b[5 + i] = ip[i], b[9 + i] = mask[i], b[19 + i] = uint8_t(types[i]);
+        for (int i = 0; i < 4; ++i)
+            b[5 + i] = ip[i], b[9 + i] = mask[i], b[19 + i] = uint8_t(types[i]);
         for (int i = 0; i < 6; ++i) b[13 + i] = mac[i];
-        for (int k = 0; k < 4; ++k) b[23 + 2 * k] = uint8_t(ports[k] >> 8), b[24 + 2 * k] = uint8_t(ports[k]);
+        for (int k = 0; k < 4; ++k)
+            b[23 + 2 * k] = uint8_t(ports[k] >> 8), b[24 + 2 * k] = uint8_t(ports[k]);
         return r;
     }
 };
@@ -74,7 +76,8 @@ struct Unit {
 // its replies) on segment 1.
 class UnitsOnSegment {
 public:
-    explicit UnitsOnSegment(const std::vector<Unit>& units, std::vector<std::string> extraArgs = {}) {
+    explicit UnitsOnSegment(const std::vector<Unit>& units,
+                            std::vector<std::string> extraArgs = {}) {
         char name[] = "/tmp/kvwizard-units-XXXXXX";
         const int fd = mkstemp(name);
         if (fd >= 0) {
@@ -119,27 +122,52 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
 // Every control of the wizard window, for "only these are visible".
 inline const std::vector<int>& AllWizardControls() {
     using namespace res;
-    static const std::vector<int> ids = {
-        IDC_DEVICE_LIST, IDC_LABEL_MAC, IDC_LABEL_IP, IDC_IPADDRESS, IDC_NETMASK, IDC_EDIT_MAC,
-        IDC_LABEL_NETMASK, IDC_LABEL_TCP_PORT, IDC_LABEL_DEVICE_TYPE, IDC_EDIT_PORT1, IDC_COMBO_TYPE1,
-        IDC_LABEL_PORT1, IDC_EDIT_PORT2, IDC_COMBO_TYPE2, IDC_LABEL_PORT2, IDC_EDIT_PORT3,
-        IDC_COMBO_TYPE3, IDC_LABEL_PORT3, IDC_EDIT_PORT4, IDC_COMBO_TYPE4, IDC_LABEL_PORT4,
-        IDC_LABEL_USERNAME, IDC_EDIT_USERNAME, IDC_LABEL_PASSWORD, IDC_EDIT_PASSWORD,
-        IDC_LABEL_CONNECTION, IDC_COMBO_CONNECTION, IDC_NEXT, IDC_EXIT, IDC_BACK, IDC_WIFI};
+    static const std::vector<int> ids = {IDC_DEVICE_LIST,
+                                         IDC_LABEL_MAC,
+                                         IDC_LABEL_IP,
+                                         IDC_IPADDRESS,
+                                         IDC_NETMASK,
+                                         IDC_EDIT_MAC,
+                                         IDC_LABEL_NETMASK,
+                                         IDC_LABEL_TCP_PORT,
+                                         IDC_LABEL_DEVICE_TYPE,
+                                         IDC_EDIT_PORT1,
+                                         IDC_COMBO_TYPE1,
+                                         IDC_LABEL_PORT1,
+                                         IDC_EDIT_PORT2,
+                                         IDC_COMBO_TYPE2,
+                                         IDC_LABEL_PORT2,
+                                         IDC_EDIT_PORT3,
+                                         IDC_COMBO_TYPE3,
+                                         IDC_LABEL_PORT3,
+                                         IDC_EDIT_PORT4,
+                                         IDC_COMBO_TYPE4,
+                                         IDC_LABEL_PORT4,
+                                         IDC_LABEL_USERNAME,
+                                         IDC_EDIT_USERNAME,
+                                         IDC_LABEL_PASSWORD,
+                                         IDC_EDIT_PASSWORD,
+                                         IDC_LABEL_CONNECTION,
+                                         IDC_COMBO_CONNECTION,
+                                         IDC_NEXT,
+                                         IDC_EXIT,
+                                         IDC_BACK,
+                                         IDC_WIFI};
     return ids;
 }
 
 inline std::vector<int> SettingsFormControls() {
     using namespace res;
-    return {IDC_LABEL_MAC, IDC_EDIT_MAC, IDC_LABEL_IP, IDC_IPADDRESS, IDC_LABEL_NETMASK, IDC_NETMASK,
-            IDC_LABEL_TCP_PORT, IDC_LABEL_DEVICE_TYPE, IDC_LABEL_PORT1, IDC_LABEL_PORT2,
-            IDC_LABEL_PORT3, IDC_LABEL_PORT4, IDC_EDIT_PORT1, IDC_EDIT_PORT2, IDC_EDIT_PORT3,
-            IDC_EDIT_PORT4, IDC_COMBO_TYPE1, IDC_COMBO_TYPE2, IDC_COMBO_TYPE3, IDC_COMBO_TYPE4};
+    return {IDC_LABEL_MAC,     IDC_EDIT_MAC,    IDC_LABEL_IP,       IDC_IPADDRESS,
+            IDC_LABEL_NETMASK, IDC_NETMASK,     IDC_LABEL_TCP_PORT, IDC_LABEL_DEVICE_TYPE,
+            IDC_LABEL_PORT1,   IDC_LABEL_PORT2, IDC_LABEL_PORT3,    IDC_LABEL_PORT4,
+            IDC_EDIT_PORT1,    IDC_EDIT_PORT2,  IDC_EDIT_PORT3,     IDC_EDIT_PORT4,
+            IDC_COMBO_TYPE1,   IDC_COMBO_TYPE2, IDC_COMBO_TYPE3,    IDC_COMBO_TYPE4};
 }
 
 inline std::vector<int> WirelessFormControls() {
     using namespace res;
-    return {IDC_LABEL_USERNAME, IDC_EDIT_USERNAME, IDC_LABEL_PASSWORD,
+    return {IDC_LABEL_USERNAME, IDC_EDIT_USERNAME,    IDC_LABEL_PASSWORD,
             IDC_EDIT_PASSWORD,  IDC_LABEL_CONNECTION, IDC_COMBO_CONNECTION};
 }
 
@@ -175,8 +203,10 @@ inline std::string PageMismatch(const CKVWizardDlg& wizard, int page) {
     return out;
 }
 
-#define EXPECT_PAGE(wizard, page) EXPECT_EQ(::wiztest::PageMismatch(wizard, page), "") << "on page " << (page)
-#define ASSERT_PAGE(wizard, page) ASSERT_EQ(::wiztest::PageMismatch(wizard, page), "") << "on page " << (page)
+#define EXPECT_PAGE(wizard, page) \
+    EXPECT_EQ(::wiztest::PageMismatch(wizard, page), "") << "on page " << (page)
+#define ASSERT_PAGE(wizard, page) \
+    ASSERT_EQ(::wiztest::PageMismatch(wizard, page), "") << "on page " << (page)
 
 // A click on a visible control, as the user makes it; false (with the
 // reason) when the user could not make it.
@@ -192,7 +222,8 @@ inline std::string PageMismatch(const CKVWizardDlg& wizard, int page) {
 
 // A key pressed while the window is in front: it goes to the focused control
 // and on to the window when the control does not take it.
-[[nodiscard]] inline bool PressKey(platform::Dialog& dlg, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+[[nodiscard]] inline bool PressKey(platform::Dialog& dlg, Qt::Key key,
+                                   Qt::KeyboardModifiers modifiers = {}) {
     QWidget* window = dlg.widget();
     if (!window) {
         ADD_FAILURE() << "no window to press a key in";
@@ -227,7 +258,8 @@ inline std::vector<std::string> RowTexts(platform::ListView* list, int row) {
 
 inline std::vector<int> SelectedRows(platform::ListView* list) {
     std::vector<int> rows;
-    for (int r = list->GetNextSelected(-1); r != -1; r = list->GetNextSelected(r)) rows.push_back(r);
+    for (int r = list->GetNextSelected(-1); r != -1; r = list->GetNextSelected(r))
+        rows.push_back(r);
     return rows;
 }
 
@@ -247,7 +279,8 @@ inline std::vector<std::string> LabelTexts(QWidget* window) {
 // The modal window on top, when it is the one built from template id.
 inline QWidget* ModalOf(int templateId) {
     QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->objectName() == QStringLiteral("dialog%1").arg(templateId) ? modal : nullptr;
+    return modal && modal->objectName() == QStringLiteral("dialog%1").arg(templateId) ? modal
+                                                                                      : nullptr;
 }
 
 inline QWidget* ChildControl(QWidget* window, int id) {
@@ -281,14 +314,16 @@ private:
 // ends (an assertion that failed included), a window it left open is closed:
 // after timeoutMs every modal window is cancelled, so a fault fails the test
 // instead of hanging it. Returns DoModal's result.
-inline int RunModal(platform::Dialog& dlg, const std::function<void()>& script, int timeoutMs = 60000) {
+inline int RunModal(platform::Dialog& dlg, const std::function<void()>& script,
+                    int timeoutMs = 60000) {
     bool finished = false;
     QTimer watchdog;
     watchdog.setInterval(timeoutMs);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
         ADD_FAILURE() << "a window was still open after " << timeoutMs << " ms";
         watchdog.setInterval(200);
-        if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Escape);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Escape);
         if (finished) dlg.EndDialog(platform::IDCANCEL);
     });
     watchdog.start();

@@ -2,8 +2,8 @@
 // preparation pages, a real search, the device list, both forms with their
 // commands, the About box, and a second search after BACK on the completed
 // page that must list only the units that answer then.
-#include "WizardDriver.h"
 #include "GuiApp.h"
+#include "WizardDriver.h"
 
 #include "platform/Controls.h"
 
@@ -14,20 +14,45 @@ namespace {
 
 // Answer order differs from MAC order, so a list that sorted would show it.
 const std::vector<Unit> kFirstUnits = {
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x30}, 4, 12, {192, 168, 1, 50}, {255, 255, 255, 0}, "1234",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x30},
+     4,
+     12,
+     {192, 168, 1, 50},
+     {255, 255, 255, 0},
+     "1234",
      {4001, 4002, 4003, 4004}},
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x10}, 1, 10, {10, 1, 2, 3}, {255, 0, 0, 0}, "5678",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x10},
+     1,
+     10,
+     {10, 1, 2, 3},
+     {255, 0, 0, 0},
+     "5678",
      {5011, 2999, 3001, 4999}},
     // 'A' and ';' break the 0x31 + index rule; '0' is no type at all.
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x20}, 2, 0, {172, 16, 9, 9}, {255, 255, 0, 0}, "A;09",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x20},
+     2,
+     0,
+     {172, 16, 9, 9},
+     {255, 255, 0, 0},
+     "A;09",
      {65535, 1, 0, 12345}},
 };
 const int kFirstTypeIndexes[3][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {9, 10, -1, 8}};
 
 const std::vector<Unit> kSecondUnits = {
-    {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x02}, 3, 3, {192, 168, 7, 2}, {255, 255, 255, 128}, "2222",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x02},
+     3,
+     3,
+     {192, 168, 7, 2},
+     {255, 255, 255, 128},
+     "2222",
      {6001, 6002, 6003, 6004}},
-    {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x01}, 5, 1, {192, 168, 7, 1}, {255, 255, 255, 128}, "9999",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x01},
+     5,
+     1,
+     {192, 168, 7, 1},
+     {255, 255, 255, 128},
+     "9999",
      {7001, 7002, 7003, 7004}},
 };
 
@@ -38,11 +63,14 @@ const int kTypeCombos[4] = {IDC_COMBO_TYPE1, IDC_COMBO_TYPE2, IDC_COMBO_TYPE3, I
 // data a record of that unit; otherwise the first difference.
 std::string ListMismatch(platform::ListView* list, const std::vector<Unit>& units) {
     if (list->ItemCount() != int(units.size()))
-        return std::to_string(list->ItemCount()) + " rows for " + std::to_string(units.size()) + " units";
+        return std::to_string(list->ItemCount()) + " rows for " + std::to_string(units.size()) +
+               " units";
     for (int r = 0; r < int(units.size()); ++r) {
         const Unit& u = units[size_t(r)];
-        const std::vector<std::string> want = {u.MacText(), u.FirmwareText(), u.IpText(), u.MaskText()};
-        if (RowTexts(list, r) != want) return "row " + std::to_string(r) + " reads " + RowTexts(list, r)[0];
+        const std::vector<std::string> want = {u.MacText(), u.FirmwareText(), u.IpText(),
+                                               u.MaskText()};
+        if (RowTexts(list, r) != want)
+            return "row " + std::to_string(r) + " reads " + RowTexts(list, r)[0];
         auto* record = static_cast<kv::DeviceRecord*>(list->GetItemData(r));
         if (!record || kv::FormatMac(record->macAddress()) != u.MacText())
             return "row " + std::to_string(r) + " carries another record";
@@ -53,15 +81,18 @@ std::string ListMismatch(platform::ListView* list, const std::vector<Unit>& unit
 // "" when the settings form shows unit u as the search found it.
 std::string FormMismatch(const CKVWizardDlg& w, const Unit& u, const int typeIndexes[4]) {
     std::string out;
-    const auto check = [&](const std::string& what, const std::string& seen, const std::string& want) {
+    const auto check = [&](const std::string& what, const std::string& seen,
+                           const std::string& want) {
         if (seen != want) out += what + " shows \"" + seen + "\", not \"" + want + "\"; ";
     };
     check("MAC", w.GetDlgItemText(IDC_EDIT_MAC), u.MacText());
     check("IP", w.GetDlgItemText(IDC_IPADDRESS), u.IpText());
     check("netmask", w.GetDlgItemText(IDC_NETMASK), u.MaskText());
     for (int k = 0; k < 4; ++k) {
-        check("port " + std::to_string(k + 1), w.GetDlgItemText(kPortEdits[k]), std::to_string(u.ports[size_t(k)]));
-        check("type " + std::to_string(k + 1), std::to_string(w.GetComboBox(kTypeCombos[k])->GetCurSel()),
+        check("port " + std::to_string(k + 1), w.GetDlgItemText(kPortEdits[k]),
+              std::to_string(u.ports[size_t(k)]));
+        check("type " + std::to_string(k + 1),
+              std::to_string(w.GetComboBox(kTypeCombos[k])->GetCurSel()),
               std::to_string(typeIndexes[k]));
     }
     if (!w.m_pChosenDevice || kv::FormatMac(w.m_pChosenDevice->macAddress()) != u.MacText())
@@ -167,7 +198,8 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
         ASSERT_PAGE(wizard, 5);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 0));
         ASSERT_EQ(SelectedRows(list), std::vector<int>{});
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 4));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           QPoint(20, list->viewport()->height() - 4));
         ASSERT_PAGE(wizard, 5);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 1));
         ASSERT_PAGE(wizard, 6);
@@ -180,22 +212,26 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
         wizard.GetComboBox(IDC_COMBO_TYPE1)->SetCurSel(2);
         std::vector<std::string> aboutTexts;
         QRect aboutRect;
-        WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; }, [&] {
-            QWidget* about = ModalOf(IDD_ABOUTBOX);
-            aboutTexts = LabelTexts(about);
-            aboutRect = about->frameGeometry();
-            QTest::mouseClick(ChildControl(about, platform::IDOK), Qt::LeftButton);
-        });
+        WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
+                             [&] {
+                                 QWidget* about = ModalOf(IDD_ABOUTBOX);
+                                 aboutTexts = LabelTexts(about);
+                                 aboutRect = about->frameGeometry();
+                                 QTest::mouseClick(ChildControl(about, platform::IDOK),
+                                                   Qt::LeftButton);
+                             });
         QTest::mouseClick(wizard.widget()->windowHandle(), Qt::RightButton, {}, QPoint(20, 20));
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_TRUE(menu) << "the right mouse button opened no window menu";
         QTest::keyClick(menu, Qt::Key_A);
         ASSERT_TRUE(WaitUntil([&] { return closeAbout.done() && !ModalOf(IDD_ABOUTBOX); }, 3000));
-        EXPECT_NE(std::find(aboutTexts.begin(), aboutTexts.end(), "KVWizard Version 4.0"), aboutTexts.end());
+        EXPECT_NE(std::find(aboutTexts.begin(), aboutTexts.end(), "KVWizard Version 4.0"),
+                  aboutTexts.end());
         // Centred over the wizard, give or take rounding and a frame.
         const QPoint offCentre = aboutRect.center() - wizard.GetWindowRect().center();
         EXPECT_TRUE(std::abs(offCentre.x()) <= 4 && std::abs(offCentre.y()) <= 4)
-            << "the About box is off the wizard's centre by " << offCentre.x() << ", " << offCentre.y();
+            << "the About box is off the wizard's centre by " << offCentre.x() << ", "
+            << offCentre.y();
         EXPECT_PAGE(wizard, 6);
         EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_PORT1), "4444");
         EXPECT_EQ(wizard.GetComboBox(IDC_COMBO_TYPE1)->GetCurSel(), 2);
@@ -274,7 +310,8 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
     EXPECT_EQ(result, platform::IDCANCEL);
     EXPECT_EQ(wizard.widget(), nullptr);
     EXPECT_TRUE(wizard.m_FoundDevices.empty()) << "the records outlived the window";
-    for (const Box& box : boxes.boxes) ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
 }
 
 }  // namespace

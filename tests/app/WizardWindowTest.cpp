@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "GuiApp.h"
 #include "WizardDriver.h"
 #include "platform/DialogTemplate.h"
 #include "res/Templates.h"
-#include "GuiApp.h"
 
 using namespace res;
 using namespace wiztest;
@@ -24,7 +24,7 @@ QRect TemplateRect(int id) {
     return {r.x, r.y, r.width, r.height};
 }
 
-int Right(const QRect& r) { return r.x() + r.width(); }    // exclusive, as the layout counts
+int Right(const QRect& r) { return r.x() + r.width(); }  // exclusive, as the layout counts
 int Bottom(const QRect& r) { return r.y() + r.height(); }
 
 TEST(WizardWindow, LayoutWhenOpened) {
@@ -66,7 +66,8 @@ TEST(WizardWindow, LayoutWhenOpened) {
             EXPECT_EQ(e.width(), TemplateRect(edit).width()) << edit;
             EXPECT_EQ(e.y(), c.y()) << edit;
             EXPECT_EQ(e.height(), c.height()) << edit;
-            EXPECT_LT(c.height(), TemplateRect(combo).height()) << combo << " is as tall as its open list";
+            EXPECT_LT(c.height(), TemplateRect(combo).height())
+                << combo << " is as tall as its open list";
         }
         // WIFI is never moved.
         EXPECT_EQ(wizard.GetControlRect(IDC_WIFI), TemplateRect(IDC_WIFI));
@@ -87,9 +88,19 @@ TEST(WizardWindow, LayoutWhenOpened) {
 
 // Two units for the command pages; their acknowledgements come from kvunit.
 const std::vector<Unit> kUnits = {
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x01}, 4, 12, {192, 168, 1, 50}, {255, 255, 255, 0}, "1234",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x01},
+     4,
+     12,
+     {192, 168, 1, 50},
+     {255, 255, 255, 0},
+     "1234",
      {4001, 4002, 4003, 4004}},
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x02}, 1, 10, {192, 168, 1, 51}, {255, 255, 255, 0}, "A;09",
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x02},
+     1,
+     10,
+     {192, 168, 1, 51},
+     {255, 255, 255, 0},
+     "A;09",
      {4011, 4012, 4013, 4014}},
 };
 
@@ -106,12 +117,18 @@ const std::vector<Unit> kUnits = {
     wizard.m_nPage = 4;
     if (!Click(wizard, IDC_NEXT)) return false;  // 4 -> 5, the list from those records
     switch (page) {
-        case 4: return Click(wizard, IDC_BACK);
-        case 5: return true;
-        case 6: return Click(wizard, IDC_NEXT);
-        case 7: return Click(wizard, IDC_NEXT) && Click(wizard, IDC_NEXT);
-        case 8: return Click(wizard, IDC_NEXT) && Click(wizard, IDC_WIFI);
-        default: return false;
+        case 4:
+            return Click(wizard, IDC_BACK);
+        case 5:
+            return true;
+        case 6:
+            return Click(wizard, IDC_NEXT);
+        case 7:
+            return Click(wizard, IDC_NEXT) && Click(wizard, IDC_NEXT);
+        case 8:
+            return Click(wizard, IDC_NEXT) && Click(wizard, IDC_WIFI);
+        default:
+            return false;
     }
 }
 
@@ -160,14 +177,16 @@ TEST_P(EveryPage, EnterStaysEscCloses) {
         EXPECT_FALSE(wizard.IsWindowVisible());
     });
     EXPECT_EQ(result, platform::IDCANCEL);
-    for (const Box& box : boxes.boxes) ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, EveryPage,
     testing::Values(KeyCase{0, 0}, KeyCase{1, 0}, KeyCase{2, 0}, KeyCase{3, 0}, KeyCase{4, 0},
-                    KeyCase{5, 0}, KeyCase{5, IDC_DEVICE_LIST}, KeyCase{6, 0}, KeyCase{6, IDC_EDIT_PORT2},
-                    KeyCase{6, IDC_COMBO_TYPE3}, KeyCase{6, IDC_IPADDRESS}, KeyCase{7, 0}, KeyCase{8, 0},
+                    KeyCase{5, 0}, KeyCase{5, IDC_DEVICE_LIST}, KeyCase{6, 0},
+                    KeyCase{6, IDC_EDIT_PORT2}, KeyCase{6, IDC_COMBO_TYPE3},
+                    KeyCase{6, IDC_IPADDRESS}, KeyCase{7, 0}, KeyCase{8, 0},
                     KeyCase{8, IDC_EDIT_PASSWORD}, KeyCase{8, IDC_COMBO_CONNECTION}),
     [](const testing::TestParamInfo<KeyCase>& info) {
         return "Page" + std::to_string(info.param.page) +
@@ -195,6 +214,7 @@ TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     EXPECT_EQ(wizard.m_pChosenDevice, nullptr);
     EXPECT_EQ(wizard.SendNetworkSettings(), 0);
     EXPECT_EQ(wizard.SendWirelessSettings(), 0);
-    for (const Box& box : boxes.boxes) ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
     wizard.DestroyWindow();
 }

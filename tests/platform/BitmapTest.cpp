@@ -13,23 +13,20 @@ using platform::Bitmap;
 
 namespace {
 
-void Put16(std::vector<unsigned char>& out, std::size_t at, uint16_t v)
-{
+void Put16(std::vector<unsigned char>& out, std::size_t at, uint16_t v) {
     out[at] = v & 0xFF;
     out[at + 1] = v >> 8;
 }
-void Put32(std::vector<unsigned char>& out, std::size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = (v >> (8 * i)) & 0xFF;
+void Put32(std::vector<unsigned char>& out, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
 // A DIB as the pictures are stored: header, then rows bottom-up (or top-down
 // with a negative height), each padded to 4 bytes. pixels are given top row
 // first as 0xRRGGBB.
-std::vector<unsigned char> MakeDib(int width, int height, int bits, const std::vector<uint32_t>& pixels,
-                                   bool topDown = false, int heightInHeader = 0)
-{
+std::vector<unsigned char> MakeDib(int width, int height, int bits,
+                                   const std::vector<uint32_t>& pixels, bool topDown = false,
+                                   int heightInHeader = 0) {
     const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
     std::vector<unsigned char> dib(40 + stride * height, 0xEE);  // padding gets junk on purpose
     Put32(dib, 0, 40);
@@ -39,8 +36,7 @@ std::vector<unsigned char> MakeDib(int width, int height, int bits, const std::v
     Put16(dib, 14, bits);
     Put32(dib, 16, 0);
     Put32(dib, 20, stride * height);
-    for (int i = 24; i < 40; ++i)
-        dib[i] = 0;
+    for (int i = 24; i < 40; ++i) dib[i] = 0;
     for (int y = 0; y < height; ++y) {
         const int storedRow = topDown ? y : height - 1 - y;
         std::size_t at = 40 + stride * storedRow;
@@ -68,9 +64,11 @@ const std::vector<uint32_t> SIX = {0xFF0000, 0x00FF00, 0x0000FF,   // top row
 
 }  // namespace
 
-TEST(Bitmap, DecodesRowsInPictureOrderForEveryStoredLayout)
-{
-    struct Case { int bits; bool topDown; };
+TEST(Bitmap, DecodesRowsInPictureOrderForEveryStoredLayout) {
+    struct Case {
+        int bits;
+        bool topDown;
+    };
     for (const Case c : {Case{24, false}, Case{24, true}, Case{32, false}, Case{16, false}}) {
         const std::vector<unsigned char> dib = MakeDib(3, 2, c.bits, SIX, c.topDown);
         const Bitmap bitmap = Bitmap::FromDib(dib.data(), dib.size());
@@ -83,16 +81,18 @@ TEST(Bitmap, DecodesRowsInPictureOrderForEveryStoredLayout)
                 const QRgb got = bitmap.Image().pixel(x, y);
                 // 5-5-5 keeps the top five bits of each channel.
                 const int tolerance = c.bits == 16 ? 8 : 0;
-                EXPECT_NEAR(qRed(got), int(want >> 16 & 0xFF), tolerance) << c.bits << " bits at " << x << "," << y;
-                EXPECT_NEAR(qGreen(got), int(want >> 8 & 0xFF), tolerance) << c.bits << " bits at " << x << "," << y;
-                EXPECT_NEAR(qBlue(got), int(want & 0xFF), tolerance) << c.bits << " bits at " << x << "," << y;
+                EXPECT_NEAR(qRed(got), int(want >> 16 & 0xFF), tolerance)
+                    << c.bits << " bits at " << x << "," << y;
+                EXPECT_NEAR(qGreen(got), int(want >> 8 & 0xFF), tolerance)
+                    << c.bits << " bits at " << x << "," << y;
+                EXPECT_NEAR(qBlue(got), int(want & 0xFF), tolerance)
+                    << c.bits << " bits at " << x << "," << y;
                 EXPECT_EQ(qAlpha(got), 255);
             }
     }
 }
 
-TEST(Bitmap, FiveBitChannelsSpanTheFullRange)
-{
+TEST(Bitmap, FiveBitChannelsSpanTheFullRange) {
     const std::vector<unsigned char> dib = MakeDib(2, 1, 16, {0xFFFFFF, 0x000000});
     const Bitmap bitmap = Bitmap::FromDib(dib.data(), dib.size());
     ASSERT_FALSE(bitmap.IsNull());
@@ -100,16 +100,19 @@ TEST(Bitmap, FiveBitChannelsSpanTheFullRange)
     EXPECT_EQ(bitmap.Image().pixel(1, 0), qRgb(0, 0, 0));
 }
 
-TEST(Bitmap, MalformedOrTruncatedInputGivesNullBitmap)
-{
+TEST(Bitmap, MalformedOrTruncatedInputGivesNullBitmap) {
     const std::vector<unsigned char> good = MakeDib(3, 2, 24, SIX);
     ASSERT_FALSE(Bitmap::FromDib(good.data(), good.size()).IsNull());
 
-    struct Case { const char* what; std::vector<unsigned char> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
     std::vector<Case> cases;
     cases.push_back({"empty", {}});
     cases.push_back({"header only", std::vector<unsigned char>(good.begin(), good.begin() + 40)});
-    cases.push_back({"last row cut short", std::vector<unsigned char>(good.begin(), good.end() - 1)});
+    cases.push_back(
+        {"last row cut short", std::vector<unsigned char>(good.begin(), good.end() - 1)});
     auto patched = [&](std::size_t at, uint32_t value) {
         std::vector<unsigned char> bytes = good;
         Put32(bytes, at, value);
@@ -147,8 +150,7 @@ TEST(Bitmap, MalformedOrTruncatedInputGivesNullBitmap)
     EXPECT_TRUE(Bitmap::FromDib(nullptr, 100).IsNull());
 }
 
-TEST(Bitmap, DrawCopiesToTheCornerCutToTheClientAreaWithoutFilling)
-{
+TEST(Bitmap, DrawCopiesToTheCornerCutToTheClientAreaWithoutFilling) {
     const std::vector<unsigned char> dib = MakeDib(3, 2, 24, SIX);
     const Bitmap bitmap = Bitmap::FromDib(dib.data(), dib.size());
     QImage target(4, 4, QImage::Format_RGB32);
@@ -167,8 +169,7 @@ namespace {
 
 // An .ico with one 2 x 2 24-bit image whose mask makes the top-left pixel
 // transparent.
-std::vector<unsigned char> MakeIco()
-{
+std::vector<unsigned char> MakeIco() {
     std::vector<unsigned char> entry = MakeDib(2, 2, 24, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     Put32(entry, 8, 4);  // colour rows and mask rows together
     // Mask rows, bottom-up, 4 bytes each: top row has its first pixel set.
@@ -189,8 +190,7 @@ std::vector<unsigned char> MakeIco()
 
 }  // namespace
 
-TEST(Icon, DecodesDibEntriesWithTheirMask)
-{
+TEST(Icon, DecodesDibEntriesWithTheirMask) {
     const std::vector<unsigned char> ico = MakeIco();
     const QIcon icon = platform::IconFromIco(ico.data(), ico.size());
     ASSERT_FALSE(icon.isNull());

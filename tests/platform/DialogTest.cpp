@@ -31,8 +31,7 @@ namespace {
 constexpr int EDIT_A = 10, EDIT_B = 11, EDIT_C = 12, EDIT_D = 13;
 constexpr int COMBO = 20, ADDRESS = 30, LIST = 40, LABEL = 50, FLAT = 60;
 
-const DialogTemplate& TestTemplate()
-{
+const DialogTemplate& TestTemplate() {
     static const DialogTemplate t = [] {
         DialogTemplate d;
         d.id = 900;
@@ -41,16 +40,39 @@ const DialogTemplate& TestTemplate()
         d.caption = "Test";
         d.systemMenu = true;
         d.controls = {
-            {.id = EDIT_A, .kind = ControlKind::Edit, .x = 10, .y = 10, .cx = 40, .cy = 12, .style = ES_CENTER},
+            {.id = EDIT_A,
+             .kind = ControlKind::Edit,
+             .x = 10,
+             .y = 10,
+             .cx = 40,
+             .cy = 12,
+             .style = ES_CENTER},
             {.id = EDIT_B, .kind = ControlKind::Edit, .x = 10, .y = 24, .cx = 40, .cy = 12},
             {.id = EDIT_C, .kind = ControlKind::Edit, .x = 10, .y = 38, .cx = 40, .cy = 12},
             {.id = EDIT_D, .kind = ControlKind::Edit, .x = 10, .y = 52, .cx = 40, .cy = 12},
-            {.id = COMBO, .kind = ControlKind::ComboDropList, .x = 60, .y = 10, .cx = 80, .cy = 60,
+            {.id = COMBO,
+             .kind = ControlKind::ComboDropList,
+             .x = 60,
+             .y = 10,
+             .cx = 80,
+             .cy = 60,
              .items = {"zero", "one", "two"}},
             {.id = ADDRESS, .kind = ControlKind::IpAddress, .x = 60, .y = 30, .cx = 104, .cy = 12},
             {.id = LIST, .kind = ControlKind::ListView, .x = 10, .y = 70, .cx = 180, .cy = 60},
-            {.id = LABEL, .kind = ControlKind::Label, .text = "Label", .x = 60, .y = 50, .cx = 40, .cy = 9},
-            {.id = FLAT, .kind = ControlKind::PushButton, .text = "GO", .x = 150, .y = 10, .cx = 40, .cy = 15,
+            {.id = LABEL,
+             .kind = ControlKind::Label,
+             .text = "Label",
+             .x = 60,
+             .y = 50,
+             .cx = 40,
+             .cy = 9},
+            {.id = FLAT,
+             .kind = ControlKind::PushButton,
+             .text = "GO",
+             .x = 150,
+             .y = 10,
+             .cx = 40,
+             .cy = 15,
              .style = BS_FLAT},
         };
         return d;
@@ -74,41 +96,33 @@ public:
     int choice = -1;
     std::string name = " ";
 
-    bool OnInitDialog() override
-    {
+    bool OnInitDialog() override {
         calls.push_back("init");
         Dialog::OnInitDialog();
-        if (onInit)
-            onInit();
+        if (onInit) onInit();
         return true;
     }
-    void OnOK() override
-    {
+    void OnOK() override {
         calls.push_back("ok");
         Dialog::OnOK();
     }
-    void OnCancel() override
-    {
+    void OnCancel() override {
         calls.push_back("cancel");
         Dialog::OnCancel();
     }
-    bool DestroyWindow() override
-    {
-        if (!widget())
-            return false;
+    bool DestroyWindow() override {
+        if (!widget()) return false;
         calls.push_back("destroy");
         const bool result = Dialog::DestroyWindow();
         windowGoneAtDestroyEnd = widget() == nullptr;
         return result;
     }
     void OnTimer(int id) override { ticks.push_back(id); }
-    void OnSysCommand(unsigned id, long lParam) override
-    {
+    void OnSysCommand(unsigned id, long lParam) override {
         sysCommands.push_back(id);
         Dialog::OnSysCommand(id, lParam);
     }
-    void DoDataExchange(DataExchange& dx) override
-    {
+    void DoDataExchange(DataExchange& dx) override {
         const int ids[4] = {EDIT_A, EDIT_B, EDIT_C, EDIT_D};
         for (int i = 0; i < 4; ++i) {
             DDX_Text(dx, ids[i], ports[i]);
@@ -121,8 +135,7 @@ public:
 // Collects message boxes for the length of a test.
 struct Boxes {
     std::vector<std::pair<std::string, std::string>> seen;
-    Boxes()
-    {
+    Boxes() {
         SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
             seen.emplace_back(text, caption);
         });
@@ -135,16 +148,17 @@ void WhenRunning(std::function<void()> action) { QTimer::singleShot(0, qApp, std
 
 }  // namespace
 
-TEST(Dialog, DoModalRoutesEscAndEnterAndDestroysBeforeReturning)
-{
+TEST(Dialog, DoModalRoutesEscAndEnterAndDestroysBeforeReturning) {
     struct Case {
         Qt::Key key;
         int focus;  // control holding the focus when the key comes
         const char* handler;
         int result;
     };
-    for (const Case c : {Case{Qt::Key_Escape, EDIT_B, "cancel", IDCANCEL}, Case{Qt::Key_Return, EDIT_A, "ok", IDOK},
-                         Case{Qt::Key_Enter, LIST, "ok", IDOK}, Case{Qt::Key_Escape, COMBO, "cancel", IDCANCEL}}) {
+    for (const Case c :
+         {Case{Qt::Key_Escape, EDIT_B, "cancel", IDCANCEL},
+          Case{Qt::Key_Return, EDIT_A, "ok", IDOK}, Case{Qt::Key_Enter, LIST, "ok", IDOK},
+          Case{Qt::Key_Escape, COMBO, "cancel", IDCANCEL}}) {
         TestDialog dialog;
         QPointer<QWidget> window;
         WhenRunning([&] {
@@ -163,16 +177,14 @@ TEST(Dialog, DoModalRoutesEscAndEnterAndDestroysBeforeReturning)
     }
 }
 
-TEST(Dialog, EndDialogDuringInitialisationSkipsTheLoop)
-{
+TEST(Dialog, EndDialogDuringInitialisationSkipsTheLoop) {
     TestDialog dialog;
     dialog.onInit = [&] { dialog.EndDialog(IDOK); };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.widget(), nullptr);
 }
 
-TEST(Dialog, ClickAndFocusLossReachTheCommandTable)
-{
+TEST(Dialog, ClickAndFocusLossReachTheCommandTable) {
     TestDialog dialog;
     std::vector<std::string> commands;
     dialog.MapCommand(FLAT, BN_CLICKED, [&] { commands.push_back("flat clicked"); });
@@ -198,8 +210,7 @@ TEST(Dialog, ClickAndFocusLossReachTheCommandTable)
     EXPECT_EQ(dialog.widget()->childAt(centre), nullptr);
 }
 
-TEST(Dialog, TimerTicksFirstAfterOnePeriodAndNeverAfterDestroyWindow)
-{
+TEST(Dialog, TimerTicksFirstAfterOnePeriodAndNeverAfterDestroyWindow) {
     constexpr int PERIOD = 100;
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create(false));
@@ -209,8 +220,7 @@ TEST(Dialog, TimerTicksFirstAfterOnePeriodAndNeverAfterDestroyWindow)
     qint64 firstTick = -1;
     while (dialog.ticks.empty() && clock.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!dialog.ticks.empty())
-            firstTick = clock.elapsed();
+        if (!dialog.ticks.empty()) firstTick = clock.elapsed();
     }
     ASSERT_EQ(dialog.ticks, std::vector<int>{7});
     EXPECT_GE(firstTick, PERIOD - 5);  // the timer's own granularity, not a tick at start
@@ -232,8 +242,7 @@ TEST(Dialog, TimerTicksFirstAfterOnePeriodAndNeverAfterDestroyWindow)
     EXPECT_TRUE(other.ticks.empty());
 }
 
-TEST(DataExchange, ReadingStopsAtTheFirstFailingPort)
-{
+TEST(DataExchange, ReadingStopsAtTheFirstFailingPort) {
     struct Case {
         std::vector<std::string> texts;  // the four edits
         int failing;                     // index of the failing edit, -1 none
@@ -247,7 +256,9 @@ TEST(DataExchange, ReadingStopsAtTheFirstFailingPort)
         {{"100", "200", "300", "-1"}, 3, false},
         {{"abc", "200", "300", "400"}, 0, false},
         {{"100", "", "0", "400"}, 1, false},  // the first failure wins
-        {{"100", "200", "4294967296", "400"}, 2, false},  // too large for 32 bits: not a number here
+        {{"100", "200", "4294967296", "400"},
+         2,
+         false},  // too large for 32 bits: not a number here
         {{"100", "2O0", "300", "400"}, 1, false},
     };
     const int ids[4] = {EDIT_A, EDIT_B, EDIT_C, EDIT_D};
@@ -256,13 +267,13 @@ TEST(DataExchange, ReadingStopsAtTheFirstFailingPort)
         TestDialog dialog;
         ASSERT_TRUE(dialog.Create());
         QApplication::setActiveWindow(dialog.widget());
-        for (int i = 0; i < 4; ++i)
-            dialog.SetDlgItemText(ids[i], c.texts[i]);
+        for (int i = 0; i < 4; ++i) dialog.SetDlgItemText(ids[i], c.texts[i]);
         dialog.GetComboBox(COMBO)->SetCurSel(2);
         const unsigned before[4] = {11, 22, 33, 44};
 
         const bool ok = dialog.UpdateData(true);
-        const std::string label = c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2] + "|" + c.texts[3];
+        const std::string label =
+            c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2] + "|" + c.texts[3];
         EXPECT_EQ(ok, c.failing < 0) << label;
         const int stop = c.failing < 0 ? 4 : c.failing;
         for (int i = 0; i < stop; ++i)
@@ -283,8 +294,7 @@ TEST(DataExchange, ReadingStopsAtTheFirstFailingPort)
     }
 }
 
-TEST(DataExchange, WritingShowsValuesWithoutCheckingThem)
-{
+TEST(DataExchange, WritingShowsValuesWithoutCheckingThem) {
     Boxes boxes;
     TestDialog dialog;
     dialog.ports[0] = 0;
@@ -312,8 +322,7 @@ TEST(DataExchange, WritingShowsValuesWithoutCheckingThem)
     EXPECT_TRUE(boxes.seen.empty());
 }
 
-TEST(Controls, IpAddressPacksFirstByteLeftmostAndReadsBlanksAsZero)
-{
+TEST(Controls, IpAddressPacksFirstByteLeftmostAndReadsBlanksAsZero) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create(false));
     IpAddressCtrl* address = dialog.GetIpAddressCtrl(ADDRESS);
@@ -321,8 +330,7 @@ TEST(Controls, IpAddressPacksFirstByteLeftmostAndReadsBlanksAsZero)
 
     address->SetAddress(0xC0A80005);
     const char* want[4] = {"192", "168", "0", "5"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(address->Field(i)->text().toStdString(), want[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(address->Field(i)->text().toStdString(), want[i]);
     uint8_t b[4] = {9, 9, 9, 9};
     EXPECT_EQ(address->GetAddress(b[0], b[1], b[2], b[3]), 4);
     EXPECT_EQ((std::vector<int>{b[0], b[1], b[2], b[3]}), (std::vector<int>{192, 168, 0, 5}));
@@ -340,14 +348,12 @@ TEST(Controls, IpAddressPacksFirstByteLeftmostAndReadsBlanksAsZero)
     // Typing: a field takes 0-255 only, and "." moves to the next field.
     QApplication::setActiveWindow(dialog.widget());
     address->Field(0)->setFocus();
-    for (char c : std::string("10.300"))
-        QTest::keyClick(QApplication::focusWidget(), c);
+    for (char c : std::string("10.300")) QTest::keyClick(QApplication::focusWidget(), c);
     EXPECT_EQ(address->Field(0)->text().toStdString(), "10");
     EXPECT_EQ(address->Field(1)->text().toStdString(), "30");
 }
 
-TEST(Controls, ListViewRowsCarryDataAndReportSelectionAndDoubleClicks)
-{
+TEST(Controls, ListViewRowsCarryDataAndReportSelectionAndDoubleClicks) {
     TestDialog dialog;
     std::vector<std::string> commands;
     dialog.MapCommand(LIST, NM_DBLCLK, [&] { commands.push_back("dblclk"); });
@@ -396,8 +402,7 @@ TEST(Controls, ListViewRowsCarryDataAndReportSelectionAndDoubleClicks)
     EXPECT_EQ(list->GetItemData(0), nullptr);
 }
 
-TEST(Controls, ComboIndexOutsideTheListShowsNothing)
-{
+TEST(Controls, ComboIndexOutsideTheListShowsNothing) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create(false));
     ComboBox* combo = dialog.GetComboBox(COMBO);
@@ -413,8 +418,7 @@ TEST(Controls, ComboIndexOutsideTheListShowsNothing)
     EXPECT_FALSE(combo->isEditable());
 }
 
-TEST(Dialog, CentredUnlessMovedDuringInitialisation)
-{
+TEST(Dialog, CentredUnlessMovedDuringInitialisation) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     {
         TestDialog dialog;
@@ -443,8 +447,7 @@ TEST(Dialog, CentredUnlessMovedDuringInitialisation)
     }
 }
 
-TEST(Dialog, ChildIsCentredOverItsOwner)
-{
+TEST(Dialog, ChildIsCentredOverItsOwner) {
     TestDialog owner;
     owner.onInit = [&] { owner.MoveWindow(40, 30, 600, 400); };
     ASSERT_TRUE(owner.Create());
@@ -454,8 +457,7 @@ TEST(Dialog, ChildIsCentredOverItsOwner)
     EXPECT_LE(std::abs(child.GetWindowRect().center().y() - owner.GetWindowRect().center().y()), 1);
 }
 
-TEST(Dialog, WindowMenuItemsReachOnSysCommand)
-{
+TEST(Dialog, WindowMenuItemsReachOnSysCommand) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
     dialog.AppendSystemMenuSeparator();
@@ -467,7 +469,8 @@ TEST(Dialog, WindowMenuItemsReachOnSysCommand)
 
     // The right mouse button opens it.
     QApplication::setActiveWindow(dialog.widget());
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.widget()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                dialog.widget()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(dialog.widget(), &menuEvent);
     EXPECT_TRUE(dialog.SystemMenu()->isVisible());
     actions.back()->trigger();
@@ -476,27 +479,25 @@ TEST(Dialog, WindowMenuItemsReachOnSysCommand)
 
     // The menu's Close is the cancel command.
     for (QAction* action : actions)
-        if (action->text() == "&Close")
-            action->trigger();
+        if (action->text() == "&Close") action->trigger();
     EXPECT_EQ(dialog.calls.back(), "cancel");
     EXPECT_TRUE(dialog.IsEnded());
 }
 
-TEST(MessageBoxes, HandlerSeesTextAndCaption)
-{
+TEST(MessageBoxes, HandlerSeesTextAndCaption) {
     Boxes boxes;
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create(false));
     EXPECT_EQ(dialog.MessageBox("Cannot configure device!", "Error"), IDOK);
     EXPECT_EQ(AfxMessageBox("Windows sockets initialization failed."), IDOK);
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[0], std::make_pair(std::string("Cannot configure device!"), std::string("Error")));
+    EXPECT_EQ(boxes.seen[0],
+              std::make_pair(std::string("Cannot configure device!"), std::string("Error")));
     // An application box is captioned with the program file's base name.
     EXPECT_EQ(boxes.seen[1].second, "platform_dialog_test");
 }
 
-TEST(MessageBoxes, RealBoxIsModalWithOkAloneAndReturnsWhenClosed)
-{
+TEST(MessageBoxes, RealBoxIsModalWithOkAloneAndReturnsWhenClosed) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
     std::string seenText, seenCaption;
@@ -510,11 +511,14 @@ TEST(MessageBoxes, RealBoxIsModalWithOkAloneAndReturnsWhenClosed)
         buttons = static_cast<int>(box->buttons().size());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    EXPECT_EQ(dialog.MessageBox("Tcp port# 1 duplicates with others.", "All port numbers must be unique."), IDOK);
+    EXPECT_EQ(dialog.MessageBox("Tcp port# 1 duplicates with others.",
+                                "All port numbers must be unique."),
+              IDOK);
     EXPECT_EQ(seenText, "Tcp port# 1 duplicates with others.");
     EXPECT_EQ(seenCaption, "All port numbers must be unique.");
     EXPECT_EQ(buttons, 1);
-    EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr) << "the box is gone";
+    EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr)
+        << "the box is gone";
 }
 
 namespace {
@@ -527,8 +531,7 @@ public:
 
 }  // namespace
 
-TEST(Labels, BindingRoutesPaintAndSurvivesEitherSideGoingFirst)
-{
+TEST(Labels, BindingRoutesPaintAndSurvivesEitherSideGoingFirst) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create(false));
     StaticControl* control = dialog.GetStatic(LABEL);
@@ -552,16 +555,35 @@ TEST(Labels, BindingRoutesPaintAndSurvivesEitherSideGoingFirst)
     EXPECT_EQ(label.GetWindowText(), "");
 }
 
-TEST(Labels, WordsTooWideForTheHostFontAreShrunkNotCut)
-{
+TEST(Labels, WordsTooWideForTheHostFontAreShrunkNotCut) {
     DialogTemplate t;
     t.cx = 100;
     t.cy = 40;
     t.hostPixelSize = 11;
     t.controls = {
-        {.id = 1, .kind = ControlKind::Label, .text = "Connection:", .x = 4, .y = 4, .cx = 38, .cy = 9, .style = SS_RIGHT},
-        {.id = 2, .kind = ControlKind::Label, .text = "Port 1", .x = 4, .y = 20, .cx = 38, .cy = 9, .style = SS_RIGHT},
-        {.id = 3, .kind = ControlKind::Label, .text = "Connection:", .x = 50, .y = 4, .cx = 38, .cy = 9,
+        {.id = 1,
+         .kind = ControlKind::Label,
+         .text = "Connection:",
+         .x = 4,
+         .y = 4,
+         .cx = 38,
+         .cy = 9,
+         .style = SS_RIGHT},
+        {.id = 2,
+         .kind = ControlKind::Label,
+         .text = "Port 1",
+         .x = 4,
+         .y = 20,
+         .cx = 38,
+         .cy = 9,
+         .style = SS_RIGHT},
+        {.id = 3,
+         .kind = ControlKind::Label,
+         .text = "Connection:",
+         .x = 50,
+         .y = 4,
+         .cx = 38,
+         .cy = 9,
          .style = SS_RIGHT | SS_ENDELLIPSIS},
     };
     Dialog dialog(t);
@@ -570,12 +592,13 @@ TEST(Labels, WordsTooWideForTheHostFontAreShrunkNotCut)
     const QFont fitted = tight->FittedFont();
     EXPECT_LT(fitted.pixelSize(), 11);
     EXPECT_LE(QFontMetrics(fitted).horizontalAdvance("Connection:"), tight->width());
-    EXPECT_EQ(dialog.GetStatic(2)->FittedFont().pixelSize(), 11) << "a label that fits keeps the font";
-    EXPECT_EQ(dialog.GetStatic(3)->FittedFont().pixelSize(), 11) << "an eliding label elides instead";
+    EXPECT_EQ(dialog.GetStatic(2)->FittedFont().pixelSize(), 11)
+        << "a label that fits keeps the font";
+    EXPECT_EQ(dialog.GetStatic(3)->FittedFont().pixelSize(), 11)
+        << "an eliding label elides instead";
 }
 
-TEST(Dialog, FramelessWindowIsDraggedByItsSurface)
-{
+TEST(Dialog, FramelessWindowIsDraggedByItsSurface) {
     DialogTemplate t;
     t.cx = 100;
     t.cy = 60;
@@ -586,7 +609,8 @@ TEST(Dialog, FramelessWindowIsDraggedByItsSurface)
     QWidget* window = dialog.widget();
     const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(local), QPointF(window->mapToGlobal(local)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(window, &event);
     };
     send(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
@@ -598,20 +622,27 @@ TEST(Dialog, FramelessWindowIsDraggedByItsSurface)
 
 // A frameless window with a modal frame keeps its controls and its painting
 // inside the frame: an outer 314 x 182 leaves a 310 x 178 client area.
-TEST(Dialog, ModalFrameInsetsTheClientArea)
-{
+TEST(Dialog, ModalFrameInsetsTheClientArea) {
     DialogTemplate t;
     t.cx = 100;
     t.cy = 60;
     t.frameless = true;
     t.modalFrame = true;
-    t.controls = {{.id = FLAT, .kind = ControlKind::PushButton, .text = "GO", .x = 0, .y = 0, .cx = 40, .cy = 15,
+    t.controls = {{.id = FLAT,
+                   .kind = ControlKind::PushButton,
+                   .text = "GO",
+                   .x = 0,
+                   .y = 0,
+                   .cx = 40,
+                   .cy = 15,
                    .style = BS_FLAT}};
 
     class Painted : public Dialog {
     public:
         using Dialog::Dialog;
-        void OnPaint(QPainter& painter) override { painter.fillRect(QRect(0, 0, 1000, 1000), Qt::red); }
+        void OnPaint(QPainter& painter) override {
+            painter.fillRect(QRect(0, 0, 1000, 1000), Qt::red);
+        }
     } dialog(t);
     ASSERT_TRUE(dialog.Create());
     dialog.MoveWindow(50, 50, 314, 182);
@@ -634,8 +665,7 @@ TEST(Dialog, ModalFrameInsetsTheClientArea)
 
 // Alt+Space opens the window menu whatever has the focus: a focused button
 // must not take it as a click, nor an edit as a typed blank.
-TEST(Dialog, AltSpaceOpensTheWindowMenuFromAnyFocusedControl)
-{
+TEST(Dialog, AltSpaceOpensTheWindowMenuFromAnyFocusedControl) {
     TestDialog dialog;
     int clicks = 0;
     dialog.MapCommand(FLAT, BN_CLICKED, [&] { ++clicks; });

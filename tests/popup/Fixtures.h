@@ -33,29 +33,29 @@ using kvtest::MakeReply;
 using kvtest::Reply;
 
 // Sockets are opened only inside the private network of scripts/netns-run.
-#define SKIP_OUTSIDE_PRIVATE_NETWORK()                                   \
-  do {                                                                   \
-    if (kvtest::SegmentNamespace().empty())                              \
-      GTEST_SKIP() << "needs scripts/netns-run (a private network)";     \
-  } while (0)
+#define SKIP_OUTSIDE_PRIVATE_NETWORK()                                     \
+    do {                                                                   \
+        if (kvtest::SegmentNamespace().empty())                            \
+            GTEST_SKIP() << "needs scripts/netns-run (a private network)"; \
+    } while (0)
 
 // Seconds on the clock every namespace of the test shares.
 inline double MonotonicNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 inline std::vector<uint8_t> Bytes(const Reply& r) { return {r.begin(), r.end()}; }
 
 inline std::string Hex(const std::vector<uint8_t>& bytes) {
-  std::string text;
-  char two[3];
-  for (uint8_t b : bytes) {
-    std::snprintf(two, sizeof two, "%02x", b);
-    text += two;
-  }
-  return text;
+    std::string text;
+    char two[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        text += two;
+    }
+    return text;
 }
 
 // The unit the form tests configure, as kvunit plays it and as its reply
@@ -69,51 +69,53 @@ inline Reply FormUnitReply() { return MakeReply(FORM_UNIT_MAC, {192, 168, 1, 50}
 // A units file for kvunit --file, removed with the object.
 class UnitFile {
 public:
-  explicit UnitFile(const std::vector<std::string>& lines) {
-    char name[] = "/tmp/popup-units-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return;
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
-    close(fd);
-    if (written) m_path = name;
-    else unlink(name);
-  }
-  ~UnitFile() {
-    if (!m_path.empty()) unlink(m_path.c_str());
-  }
-  UnitFile(const UnitFile&) = delete;
-  UnitFile& operator=(const UnitFile&) = delete;
+    explicit UnitFile(const std::vector<std::string>& lines) {
+        char name[] = "/tmp/popup-units-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) return;
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+        close(fd);
+        if (written)
+            m_path = name;
+        else
+            unlink(name);
+    }
+    ~UnitFile() {
+        if (!m_path.empty()) unlink(m_path.c_str());
+    }
+    UnitFile(const UnitFile&) = delete;
+    UnitFile& operator=(const UnitFile&) = delete;
 
-  const std::string& path() const { return m_path; }
+    const std::string& path() const { return m_path; }
 
 private:
-  std::string m_path;
+    std::string m_path;
 };
 
 // The wizard window, offscreen, on page 6 with the form filled from one
 // found unit (FormUnitReply), as the device list's NEXT leaves it.
 class WizardOnSettingsPage {
 public:
-  WizardOnSettingsPage() {
-    wizard.Create(true);
-    wizard.m_FoundDevices.push_back(
-        std::make_unique<kv::DeviceRecord>(kv::DeviceRecord::FromBytes(FormUnitReply().data())));
-    wizard.m_nPage = 5;
-    wizard.ShowPage();
-    wizard.m_nPage = 6;
-    wizard.ShowPage();
-  }
+    WizardOnSettingsPage() {
+        wizard.Create(true);
+        wizard.m_FoundDevices.push_back(std::make_unique<kv::DeviceRecord>(
+            kv::DeviceRecord::FromBytes(FormUnitReply().data())));
+        wizard.m_nPage = 5;
+        wizard.ShowPage();
+        wizard.m_nPage = 6;
+        wizard.ShowPage();
+    }
 
-  // Each text goes into its port edit as typed.
-  void TypePorts(const std::array<std::string, 4>& texts) {
-    const int edits[4] = {res::IDC_EDIT_PORT1, res::IDC_EDIT_PORT2, res::IDC_EDIT_PORT3,
-                          res::IDC_EDIT_PORT4};
-    for (int k = 0; k < 4; ++k) wizard.SetDlgItemText(edits[k], texts[k]);
-  }
+    // Each text goes into its port edit as typed.
+    void TypePorts(const std::array<std::string, 4>& texts) {
+        const int edits[4] = {res::IDC_EDIT_PORT1, res::IDC_EDIT_PORT2, res::IDC_EDIT_PORT3,
+                              res::IDC_EDIT_PORT4};
+        for (int k = 0; k < 4; ++k) wizard.SetDlgItemText(edits[k], texts[k]);
+    }
 
-  CKVWizardDlg wizard;
+    CKVWizardDlg wizard;
 };
 
 }  // namespace popuptest

@@ -15,13 +15,14 @@
 namespace {
 
 std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Le32(const unsigned char* p)
-{
+std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::size_t Stride(int width, int bitCount) { return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4; }
+std::size_t Stride(int width, int bitCount) {
+    return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
+}
 
 struct Rgb {
     int r, g, b;
@@ -38,10 +39,8 @@ struct Picture {
 
 // An uncompressed 24-bit or 5-5-5 16-bit bottom-up DIB; nullopt for anything
 // else or when the bytes run short.
-std::optional<Picture> Decode(const res::Blob& blob)
-{
-    if (!blob || blob.size < 40)
-        return std::nullopt;
+std::optional<Picture> Decode(const res::Blob& blob) {
+    if (!blob || blob.size < 40) return std::nullopt;
     const unsigned char* d = blob.data;
     const int w = static_cast<std::int32_t>(Le32(d + 4));
     const int h = static_cast<std::int32_t>(Le32(d + 8));
@@ -49,8 +48,7 @@ std::optional<Picture> Decode(const res::Blob& blob)
     if (Le32(d) != 40 || w <= 0 || h <= 0 || Le32(d + 16) != 0 || (bits != 24 && bits != 16))
         return std::nullopt;
     const std::size_t stride = Stride(w, bits);
-    if (blob.size < 40 + stride * h)
-        return std::nullopt;
+    if (blob.size < 40 + stride * h) return std::nullopt;
     Picture pic{w, h, std::vector<Rgb>(static_cast<std::size_t>(w) * h)};
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = d + 40 + stride * (h - 1 - y);
@@ -74,8 +72,7 @@ struct Rect {
 };
 
 // A rectangle of template 102 in dialog units, in the window's pixels.
-Rect FromDialogUnits(int x, int y, int w, int h)
-{
+Rect FromDialogUnits(int x, int y, int w, int h) {
     const int left = x * 6 / 4;
     const int top = y * 13 / 8;
     return {left, top, (x + w) * 6 / 4 - left + 1, (y + h) * 13 / 8 - top + 1};
@@ -86,8 +83,7 @@ struct Darkness {
     double max = 0;
 };
 
-Darkness Measure(const Picture& pic, const Rect& r)
-{
+Darkness Measure(const Picture& pic, const Rect& r) {
     Darkness d;
     double sum = 0;
     for (int y = r.y; y < r.y + r.h; ++y)
@@ -100,16 +96,13 @@ Darkness Measure(const Picture& pic, const Rect& r)
     return d;
 }
 
-Picture Load(int id)
-{
+Picture Load(int id) {
     const std::optional<Picture> pic = Decode(res::FindBitmap(id));
-    if (!pic)
-        ADD_FAILURE() << "picture " << id << " does not decode";
+    if (!pic) ADD_FAILURE() << "picture " << id << " does not decode";
     return pic.value_or(Picture{});
 }
 
-TEST(ArtTest, EveryPictureIsAnUncompressedBottomUpDibOfItsSizeAndDepth)
-{
+TEST(ArtTest, EveryPictureIsAnUncompressedBottomUpDibOfItsSizeAndDepth) {
     struct Case {
         int id, width, height, bitCount;
     };
@@ -139,16 +132,12 @@ TEST(ArtTest, EveryPictureIsAnUncompressedBottomUpDibOfItsSizeAndDepth)
     }
 }
 
-TEST(ArtTest, UnknownIdsFindNothing)
-{
-    for (int id : {-1, 0, 128, 131, 143, 1000})
-        EXPECT_FALSE(res::FindBitmap(id)) << id;
-    for (int id : {-1, 0, 127, 129, 132})
-        EXPECT_FALSE(res::FindIcon(id)) << id;
+TEST(ArtTest, UnknownIdsFindNothing) {
+    for (int id : {-1, 0, 128, 131, 143, 1000}) EXPECT_FALSE(res::FindBitmap(id)) << id;
+    for (int id : {-1, 0, 127, 129, 132}) EXPECT_FALSE(res::FindIcon(id)) << id;
 }
 
-TEST(ArtTest, IconHoldsThreeImagesWithMasks)
-{
+TEST(ArtTest, IconHoldsThreeImagesWithMasks) {
     const res::Blob ico = res::FindIcon(128);
     ASSERT_TRUE(ico);
     ASSERT_GE(ico.size, 6u);
@@ -180,7 +169,8 @@ TEST(ArtTest, IconHoldsThreeImagesWithMasks)
         const unsigned char* img = d + offset;
         EXPECT_EQ(Le32(img), 40u);
         EXPECT_EQ(static_cast<std::int32_t>(Le32(img + 4)), e.size);
-        EXPECT_EQ(static_cast<std::int32_t>(Le32(img + 8)), 2 * e.size) << "colour rows and mask rows";
+        EXPECT_EQ(static_cast<std::int32_t>(Le32(img + 8)), 2 * e.size)
+            << "colour rows and mask rows";
         EXPECT_EQ(Le16(img + 14), e.bitCount);
         EXPECT_EQ(Le32(img + 16), 0u);
         const std::size_t colour = Stride(e.size, e.bitCount) * e.size;
@@ -200,22 +190,19 @@ TEST(ArtTest, IconHoldsThreeImagesWithMasks)
     EXPECT_EQ(end, ico.size);
 }
 
-TEST(ArtTest, PicturesAreDarkWithBrightText)
-{
+TEST(ArtTest, PicturesAreDarkWithBrightText) {
     for (int id = 132; id <= 142; ++id) {
         SCOPED_TRACE("picture " + std::to_string(id));
         const Picture pic = Load(id);
         ASSERT_FALSE(pic.pixels.empty());
         int bright = 0;
-        for (const Rgb& c : pic.pixels)
-            bright += Luma(c) > 200;
+        for (const Rgb& c : pic.pixels) bright += Luma(c) > 200;
         EXPECT_GT(bright, 400) << "no legible writing";
         EXPECT_LT(Measure(pic, {0, 0, pic.width, pic.height}).mean, 60);
     }
 }
 
-TEST(ArtTest, PlacesUnderControlsStayDark)
-{
+TEST(ArtTest, PlacesUnderControlsStayDark) {
     struct Case {
         int id;
         const char* what;
@@ -229,15 +216,14 @@ TEST(ArtTest, PlacesUnderControlsStayDark)
     const struct {
         const char* name;
         int x, y, w, h;
-    } labels[] = {{"MAC address", 69, 59, 55, 10}, {"IP address", 69, 72, 55, 10},
-                  {"Netmask", 67, 86, 57, 9},      {"TCP Port#", 135, 101, 46, 9},
+    } labels[] = {{"MAC address", 69, 59, 55, 10},   {"IP address", 69, 72, 55, 10},
+                  {"Netmask", 67, 86, 57, 9},        {"TCP Port#", 135, 101, 46, 9},
                   {"Device Type", 191, 101, 46, 10}, {"Port 1", 87, 114, 38, 9},
-                  {"Port 2", 87, 128, 38, 9},      {"Port 3", 87, 143, 38, 9},
+                  {"Port 2", 87, 128, 38, 9},        {"Port 3", 87, 143, 38, 9},
                   {"Port 4", 87, 157, 38, 9}};
     for (const auto& l : labels)
         cases.push_back({138, l.name, FromDialogUnits(l.x, l.y, l.w, l.h)});
-    for (int id : {140, 141})
-        cases.push_back({id, "Try again and EXIT", {146, 150, 154, 20}});
+    for (int id : {140, 141}) cases.push_back({id, "Try again and EXIT", {146, 150, 154, 20}});
 
     for (const Case& c : cases) {
         SCOPED_TRACE("picture " + std::to_string(c.id) + ", under " + c.what);
@@ -251,8 +237,7 @@ TEST(ArtTest, PlacesUnderControlsStayDark)
     }
 }
 
-TEST(ArtTest, StepFourDiffersFromStepThreeOnlyInItsColumn)
-{
+TEST(ArtTest, StepFourDiffersFromStepThreeOnlyInItsColumn) {
     const Picture three = Load(135);
     const Picture four = Load(136);
     ASSERT_FALSE(three.pixels.empty());
@@ -262,14 +247,12 @@ TEST(ArtTest, StepFourDiffersFromStepThreeOnlyInItsColumn)
     int elsewhere = 0;
     for (int y = 0; y < three.height; ++y)
         for (int x = 0; x < three.width; ++x)
-            if (!(three.At(x, y) == four.At(x, y)))
-                ++(x < COLUMN ? columnDiffs : elsewhere);
+            if (!(three.At(x, y) == four.At(x, y))) ++(x < COLUMN ? columnDiffs : elsewhere);
     EXPECT_EQ(elsewhere, 0);
     EXPECT_GT(columnDiffs, 500) << "the numeral changes";
 }
 
-TEST(ArtTest, WirelessDraftDiffersFromConfigurePictureBelowItsHeader)
-{
+TEST(ArtTest, WirelessDraftDiffersFromConfigurePictureBelowItsHeader) {
     const Picture final = Load(138);
     const Picture draft = Load(142);
     ASSERT_FALSE(final.pixels.empty());
@@ -279,8 +262,7 @@ TEST(ArtTest, WirelessDraftDiffersFromConfigurePictureBelowItsHeader)
     int body = 0;
     for (int y = 0; y < final.height; ++y)
         for (int x = 0; x < final.width; ++x)
-            if (!(final.At(x, y) == draft.At(x, y)))
-                ++(y < BAND ? header : body);
+            if (!(final.At(x, y) == draft.At(x, y))) ++(y < BAND ? header : body);
     EXPECT_EQ(header, 0) << "same frame and title";
     EXPECT_GT(body, 500) << "the draft carries its wireless mark";
 }

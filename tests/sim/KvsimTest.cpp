@@ -13,143 +13,157 @@ namespace {
 
 using kvsim::SimUnit;
 
-std::vector<uint8_t> Bytes(const SimUnit& u) { return {u.record.bytes.begin(), u.record.bytes.end()}; }
+std::vector<uint8_t> Bytes(const SimUnit& u) {
+    return {u.record.bytes.begin(), u.record.bytes.end()};
+}
 
 TEST(UnitFile, LinesBecomeTheRepliesTheyDescribe) {
-  std::istringstream in(
-      "# two units\n"
-      "\n"
-      "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n"
-      "  00:0a:3b:f1:02:7d\t0.255  10.0.0.1 255.0.0.0   ;:90  0,1,65535,5000  # trailing note\r\n");
-  std::vector<SimUnit> units;
-  std::string error;
-  ASSERT_TRUE(kvsim::LoadUnits(in, units, error)) << error;
-  ASSERT_EQ(units.size(), 2u);
-  const std::vector<uint8_t> first = {'K',  'V',  'C',  4,    12,   192,  168,  1,
-                                      50,   255,  255,  255,  0,    0x00, 0x0A, 0x3B,
-                                      0xF1, 0x02, 0x7C, '1',  'A',  ';',  '0',  0x0F,
-                                      0xA1, 0x0F, 0xA2, 0x0F, 0xA3, 0x0F, 0xA4};
-  EXPECT_EQ(Bytes(units[0]), first);
-  const std::vector<uint8_t> second = {'K',  'V',  'C',  0,    255,  10,   0,    0,
-                                       1,    255,  0,    0,    0,    0x00, 0x0A, 0x3B,
-                                       0xF1, 0x02, 0x7D, ';',  ':',  '9',  '0',  0,
-                                       0,    0,    1,    0xFF, 0xFF, 0x13, 0x88};
-  EXPECT_EQ(Bytes(units[1]), second);
+    std::istringstream in(
+        "# two units\n"
+        "\n"
+        "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n"
+        "  00:0a:3b:f1:02:7d\t0.255  10.0.0.1 255.0.0.0   ;:90  0,1,65535,5000  # trailing "
+        "note\r\n");
+    std::vector<SimUnit> units;
+    std::string error;
+    ASSERT_TRUE(kvsim::LoadUnits(in, units, error)) << error;
+    ASSERT_EQ(units.size(), 2u);
+    const std::vector<uint8_t> first = {
+        'K',  'V',  'C',  4,   12,  192, 168, 1,    50,   255,  255,  255,  0,    0x00, 0x0A, 0x3B,
+        0xF1, 0x02, 0x7C, '1', 'A', ';', '0', 0x0F, 0xA1, 0x0F, 0xA2, 0x0F, 0xA3, 0x0F, 0xA4};
+    EXPECT_EQ(Bytes(units[0]), first);
+    const std::vector<uint8_t> second = {
+        'K',  'V',  'C',  0,   255, 10,  0,   0, 1, 255, 0, 0,    0,    0x00, 0x0A, 0x3B,
+        0xF1, 0x02, 0x7D, ';', ':', '9', '0', 0, 0, 0,   1, 0xFF, 0xFF, 0x13, 0x88};
+    EXPECT_EQ(Bytes(units[1]), second);
 }
 
 TEST(UnitFile, BadLinesAreNamedByNumberAndReason) {
-  const std::string good = "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n";
-  struct Case {
-    std::string text;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"# only a comment\n\n", "no units in the file"},
-      {"", "no units in the file"},
-      {good + "00:0A:3B:F1:02:7C 4.12\n", "line 2: expected 6 fields"},
-      {"\n" + good + "00:0A:3B:F1:02 4.12 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 3: bad MAC address '00:0A:3B:F1:02'"},
-      {"00:0A:3B:F1:02:GG 4.12 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad MAC address"},
-      {"00:0A:3B:F1:02:7 4.12 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad MAC address"},
-      {"00:0A:3B:F1:02:7C 4 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad firmware '4'"},
-      {"00:0A:3B:F1:02:7C 4.256 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad firmware"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.256 255.0.0.0 1111 1,2,3,4\n", "line 1: bad IP address '1.2.3.256'"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3 255.0.0.0 1111 1,2,3,4\n", "line 1: bad IP address"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.-4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad IP address"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0 1111 1,2,3,4\n", "line 1: bad netmask"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 111 1,2,3,4\n", "line 1: bad types '111'"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 11111 1,2,3,4\n", "line 1: bad types"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3\n", "line 1: bad ports '1,2,3'"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,65536\n", "line 1: bad ports"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,\n", "line 1: bad ports"},
-      {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,4 extra\n", "line 1: expected 6 fields"},
-      // Two units with one MAC: a command could not say which one it means.
-      {good + "# again\n00:0a:3b:f1:02:7c 1.0 1.2.3.4 255.0.0.0 1111 1,2,3,4\n",
-       "line 3: MAC 00:0A:3B:F1:02:7C is already used"},
-  };
-  for (const Case& c : cases) {
-    std::istringstream in(c.text);
-    std::vector<SimUnit> units;
-    std::string error;
-    EXPECT_FALSE(kvsim::LoadUnits(in, units, error)) << c.text;
-    EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwant: " << c.error;
-    EXPECT_TRUE(units.empty()) << c.text;
-  }
+    const std::string good =
+        "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n";
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"# only a comment\n\n", "no units in the file"},
+        {"", "no units in the file"},
+        {good + "00:0A:3B:F1:02:7C 4.12\n", "line 2: expected 6 fields"},
+        {"\n" + good + "00:0A:3B:F1:02 4.12 1.2.3.4 255.0.0.0 1111 1,2,3,4\n",
+         "line 3: bad MAC address '00:0A:3B:F1:02'"},
+        {"00:0A:3B:F1:02:GG 4.12 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad MAC address"},
+        {"00:0A:3B:F1:02:7 4.12 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad MAC address"},
+        {"00:0A:3B:F1:02:7C 4 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad firmware '4'"},
+        {"00:0A:3B:F1:02:7C 4.256 1.2.3.4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad firmware"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.256 255.0.0.0 1111 1,2,3,4\n",
+         "line 1: bad IP address '1.2.3.256'"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3 255.0.0.0 1111 1,2,3,4\n", "line 1: bad IP address"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.-4 255.0.0.0 1111 1,2,3,4\n", "line 1: bad IP address"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0 1111 1,2,3,4\n", "line 1: bad netmask"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 111 1,2,3,4\n", "line 1: bad types '111'"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 11111 1,2,3,4\n", "line 1: bad types"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3\n", "line 1: bad ports '1,2,3'"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,65536\n", "line 1: bad ports"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,\n", "line 1: bad ports"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,4 extra\n",
+         "line 1: expected 6 fields"},
+        // Two units with one MAC: a command could not say which one it means.
+        {good + "# again\n00:0a:3b:f1:02:7c 1.0 1.2.3.4 255.0.0.0 1111 1,2,3,4\n",
+         "line 3: MAC 00:0A:3B:F1:02:7C is already used"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        std::vector<SimUnit> units;
+        std::string error;
+        EXPECT_FALSE(kvsim::LoadUnits(in, units, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos)
+            << "got: " << error << "\nwant: " << c.error;
+        EXPECT_TRUE(units.empty()) << c.text;
+    }
 }
 
 TEST(GeneratedUnits, DistinctMacsAndEveryTypeCode) {
-  const auto units = kvsim::GenerateUnits(1000);
-  ASSERT_EQ(units.size(), 1000u);
-  EXPECT_EQ(kv::FormatMac(units[0].record.macAddress()), "00:0A:3B:00:00:01");
-  EXPECT_EQ(kv::FormatMac(units[999].record.macAddress()), "00:0A:3B:00:03:E8");
-  std::set<std::string> macs, ips, masks, firmware;
-  for (const SimUnit& u : units) {
-    EXPECT_TRUE(kv::IsReply(u.record.bytes.data()));
-    macs.insert(kv::FormatMac(u.record.macAddress()));
-    ips.insert(kv::FormatDottedQuad(u.record.ipAddress()));
-    masks.insert(kv::FormatDottedQuad(u.record.netmask()));
-    firmware.insert(kv::FormatFirmware(u.record.fwMajor(), u.record.fwMinor()));
-  }
-  EXPECT_EQ(macs.size(), 1000u);
-  EXPECT_EQ(ips.size(), 1000u);
-  EXPECT_GT(masks.size(), 2u);
-  EXPECT_GT(firmware.size(), 2u);
-  // One unit already shows the two codes that break the 0x31 + index rule.
-  EXPECT_EQ(kvsim::FormatTypes(units[0].record).substr(0, 2), "A;");
-  std::set<char> codes;
-  for (int i = 0; i < 3; ++i)
-    for (int k = 0; k < 4; ++k) codes.insert(char(units[size_t(i)].record.portTypeCode(k)));
-  EXPECT_EQ(codes, (std::set<char>{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', ';', '0'}));
+    const auto units = kvsim::GenerateUnits(1000);
+    ASSERT_EQ(units.size(), 1000u);
+    EXPECT_EQ(kv::FormatMac(units[0].record.macAddress()), "00:0A:3B:00:00:01");
+    EXPECT_EQ(kv::FormatMac(units[999].record.macAddress()), "00:0A:3B:00:03:E8");
+    std::set<std::string> macs, ips, masks, firmware;
+    for (const SimUnit& u : units) {
+        EXPECT_TRUE(kv::IsReply(u.record.bytes.data()));
+        macs.insert(kv::FormatMac(u.record.macAddress()));
+        ips.insert(kv::FormatDottedQuad(u.record.ipAddress()));
+        masks.insert(kv::FormatDottedQuad(u.record.netmask()));
+        firmware.insert(kv::FormatFirmware(u.record.fwMajor(), u.record.fwMinor()));
+    }
+    EXPECT_EQ(macs.size(), 1000u);
+    EXPECT_EQ(ips.size(), 1000u);
+    EXPECT_GT(masks.size(), 2u);
+    EXPECT_GT(firmware.size(), 2u);
+    // One unit already shows the two codes that break the 0x31 + index rule.
+    EXPECT_EQ(kvsim::FormatTypes(units[0].record).substr(0, 2), "A;");
+    std::set<char> codes;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 4; ++k) codes.insert(char(units[size_t(i)].record.portTypeCode(k)));
+    EXPECT_EQ(codes, (std::set<char>{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', ';', '0'}));
 }
 
 TEST(EventLogLines, AnyBytesInAUserNameSurviveAsOneLine) {
-  // Names chosen to break a naive writer: quotes, backslashes, newlines, a
-  // forged event, and every byte value between them.
-  std::string everyByte;
-  for (int b = 0; b < 256; ++b) everyByte += char(b);
-  const std::string names[] = {"a\"b\\c\n{\"event\":\"stop\"}", everyByte, "", " "};
-  for (const std::string& name : names) {
-    FILE* json = std::tmpfile();
-    FILE* text = std::tmpfile();
-    ASSERT_TRUE(json && text);
-    kvsim::EventLog log(text, json);
-    SimUnit u = kvsim::GenerateUnits(1)[0];
-    u.connection = '\n';
-    u.userName = name;
-    u.password = name + "x";
-    log.AppliedWireless(u);
-    const auto readAll = [](FILE* f) {
-      std::string s;
-      std::rewind(f);
-      for (int c; (c = std::fgetc(f)) != EOF;) s += char(c);
-      std::fclose(f);
-      return s;
-    };
-    const std::string line = readAll(json);
-    const std::string textLine = readAll(text);
-    ASSERT_EQ(line.find('\n'), line.size() - 1);
-    EXPECT_EQ(textLine.find('\n'), textLine.size() - 1) << textLine;
-    kvtest::KvunitEvent e;
-    ASSERT_TRUE(kvtest::ParseKvunitEvent(line.substr(0, line.size() - 1), e)) << line;
-    EXPECT_EQ(e.event(), "apply");
-    EXPECT_EQ(e.Get("user"), name);
-    EXPECT_EQ(e.Get("password"), name + "x");
-    EXPECT_EQ(e.Get("connection"), "\n");
-    EXPECT_EQ(e.Get("mac"), "00:0A:3B:00:00:01");
-  }
+    // Names chosen to break a naive writer: quotes, backslashes, newlines, a
+    // forged event, and every byte value between them.
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += char(b);
+    const std::string names[] = {"a\"b\\c\n{\"event\":\"stop\"}", everyByte, "", " "};
+    for (const std::string& name : names) {
+        FILE* json = std::tmpfile();
+        FILE* text = std::tmpfile();
+        ASSERT_TRUE(json && text);
+        kvsim::EventLog log(text, json);
+        SimUnit u = kvsim::GenerateUnits(1)[0];
+        u.connection = '\n';
+        u.userName = name;
+        u.password = name + "x";
+        log.AppliedWireless(u);
+        const auto readAll = [](FILE* f) {
+            std::string s;
+            std::rewind(f);
+            for (int c; (c = std::fgetc(f)) != EOF;) s += char(c);
+            std::fclose(f);
+            return s;
+        };
+        const std::string line = readAll(json);
+        const std::string textLine = readAll(text);
+        ASSERT_EQ(line.find('\n'), line.size() - 1);
+        EXPECT_EQ(textLine.find('\n'), textLine.size() - 1) << textLine;
+        kvtest::KvunitEvent e;
+        ASSERT_TRUE(kvtest::ParseKvunitEvent(line.substr(0, line.size() - 1), e)) << line;
+        EXPECT_EQ(e.event(), "apply");
+        EXPECT_EQ(e.Get("user"), name);
+        EXPECT_EQ(e.Get("password"), name + "x");
+        EXPECT_EQ(e.Get("connection"), "\n");
+        EXPECT_EQ(e.Get("mac"), "00:0A:3B:00:00:01");
+    }
 }
 
 TEST(EventLogLines, MalformedLinesAreRefused) {
-  const char* lines[] = {"", "{", "{\"a\":1", "{\"a\" 1}", "{\"a\":\"x}", "{\"a\":1,}",
-                         "{\"a\":\"\\u0100\"}", "{\"a\":1} trailing", "[1]", "{\"a\":{\"b\":1}}"};
-  for (const char* line : lines) {
+    const char* lines[] = {"",
+                           "{",
+                           "{\"a\":1",
+                           "{\"a\" 1}",
+                           "{\"a\":\"x}",
+                           "{\"a\":1,}",
+                           "{\"a\":\"\\u0100\"}",
+                           "{\"a\":1} trailing",
+                           "[1]",
+                           "{\"a\":{\"b\":1}}"};
+    for (const char* line : lines) {
+        kvtest::KvunitEvent e;
+        EXPECT_FALSE(kvtest::ParseKvunitEvent(line, e)) << line;
+    }
     kvtest::KvunitEvent e;
-    EXPECT_FALSE(kvtest::ParseKvunitEvent(line, e)) << line;
-  }
-  kvtest::KvunitEvent e;
-  ASSERT_TRUE(kvtest::ParseKvunitEvent(R"({"t":1.5,"event":"send","len":31,"hex":"4b5643"})", e));
-  EXPECT_DOUBLE_EQ(e.t(), 1.5);
-  EXPECT_EQ(e.Number("len"), 31);
-  EXPECT_EQ(e.Bytes(), (std::vector<uint8_t>{'K', 'V', 'C'}));
+    ASSERT_TRUE(kvtest::ParseKvunitEvent(R"({"t":1.5,"event":"send","len":31,"hex":"4b5643"})", e));
+    EXPECT_DOUBLE_EQ(e.t(), 1.5);
+    EXPECT_EQ(e.Number("len"), 31);
+    EXPECT_EQ(e.Bytes(), (std::vector<uint8_t>{'K', 'V', 'C'}));
 }
 
 }  // namespace

@@ -11,23 +11,24 @@ namespace kvtest {
 
 class BoxRecorder {
 public:
-  struct Box {
-    std::string text, caption;
-    bool operator==(const Box&) const = default;
-  };
-  BoxRecorder() {
-    platform::SetMessageBoxHandler(
-        [this](const std::string& text, const std::string& caption) { boxes.push_back({text, caption}); });
-  }
-  ~BoxRecorder() { platform::SetMessageBoxHandler(nullptr); }
-  BoxRecorder(const BoxRecorder&) = delete;
-  BoxRecorder& operator=(const BoxRecorder&) = delete;
+    struct Box {
+        std::string text, caption;
+        bool operator==(const Box&) const = default;
+    };
+    BoxRecorder() {
+        platform::SetMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+            boxes.push_back({text, caption});
+        });
+    }
+    ~BoxRecorder() { platform::SetMessageBoxHandler(nullptr); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
 
-  std::vector<Box> boxes;
+    std::vector<Box> boxes;
 };
 
 inline void PrintTo(const BoxRecorder::Box& b, std::ostream* os) {
-  *os << "\"" << b.text << "\" / \"" << b.caption << "\"";
+    *os << "\"" << b.text << "\" / \"" << b.caption << "\"";
 }
 
 }  // namespace kvtest

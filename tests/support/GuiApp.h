@@ -9,17 +9,14 @@ namespace kvtest {
 
 class GuiApp : public testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "kvtest";
         static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            m_app = new QApplication(argc, argv);
+        if (!QApplication::instance()) m_app = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete m_app;
         m_app = nullptr;
     }

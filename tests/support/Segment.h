@@ -15,21 +15,21 @@ namespace kvtest {
 // before that kills the process first.
 class SegmentProcess {
 public:
-  SegmentProcess(pid_t pid, int readyFd) : m_pid(pid), m_readyFd(readyFd) {}
-  SegmentProcess(SegmentProcess&& other) noexcept;
-  SegmentProcess& operator=(SegmentProcess&&) = delete;
-  ~SegmentProcess();
+    SegmentProcess(pid_t pid, int readyFd) : m_pid(pid), m_readyFd(readyFd) {}
+    SegmentProcess(SegmentProcess&& other) noexcept;
+    SegmentProcess& operator=(SegmentProcess&&) = delete;
+    ~SegmentProcess();
 
-  // True once the process has called SignalReady(); false when it ended
-  // or timeoutMs passed first.
-  bool WaitReady(int timeoutMs = 5000);
-  // The function's result; 128 + signal when it was killed, -1 when the
-  // process could not be started or was already reaped.
-  int Wait();
+    // True once the process has called SignalReady(); false when it ended
+    // or timeoutMs passed first.
+    bool WaitReady(int timeoutMs = 5000);
+    // The function's result; 128 + signal when it was killed, -1 when the
+    // process could not be started or was already reaped.
+    int Wait();
 
 private:
-  pid_t m_pid;
-  int m_readyFd;
+    pid_t m_pid;
+    int m_readyFd;
 };
 
 // Runs fn in a child process on segment 1 ($KV_SEGMENT_NS) or 2
@@ -44,29 +44,29 @@ void SignalReady();
 std::string SegmentNamespace(int segment = 1);
 
 struct Datagram {
-  std::vector<uint8_t> bytes;
-  std::string fromAddress;  // dotted quad
-  uint16_t fromPort = 0;
+    std::vector<uint8_t> bytes;
+    std::string fromAddress;  // dotted quad
+    uint16_t fromPort = 0;
 };
 
 // A blocking POSIX UDP socket with broadcasting allowed.
 class UdpPeer {
 public:
-  explicit UdpPeer(uint16_t port = 0);  // 0: any free port
-  ~UdpPeer();
-  UdpPeer(const UdpPeer&) = delete;
-  UdpPeer& operator=(const UdpPeer&) = delete;
+    explicit UdpPeer(uint16_t port = 0);  // 0: any free port
+    ~UdpPeer();
+    UdpPeer(const UdpPeer&) = delete;
+    UdpPeer& operator=(const UdpPeer&) = delete;
 
-  bool IsBound() const { return m_fd >= 0; }
-  bool SendTo(const std::string& address, uint16_t port, const void* data, size_t len);
-  bool SendTo(const std::string& address, uint16_t port, const std::vector<uint8_t>& data) {
-    return SendTo(address, port, data.data(), data.size());
-  }
-  // The next datagram, or nothing when none came within timeoutMs.
-  std::optional<Datagram> Receive(int timeoutMs);
+    bool IsBound() const { return m_fd >= 0; }
+    bool SendTo(const std::string& address, uint16_t port, const void* data, size_t len);
+    bool SendTo(const std::string& address, uint16_t port, const std::vector<uint8_t>& data) {
+        return SendTo(address, port, data.data(), data.size());
+    }
+    // The next datagram, or nothing when none came within timeoutMs.
+    std::optional<Datagram> Receive(int timeoutMs);
 
 private:
-  int m_fd = -1;
+    int m_fd = -1;
 };
 
 // True when fd has data to read within timeoutMs.

@@ -15,9 +15,11 @@
 
 using namespace platform;
 
-TEST(TransparentStatic, StyleToTextFormat)
-{
-    struct Case { uint32_t style; unsigned format; };
+TEST(TransparentStatic, StyleToTextFormat) {
+    struct Case {
+        uint32_t style;
+        unsigned format;
+    };
     const Case cases[] = {
         {SS_LEFT, DT_LEFT | DT_WORDBREAK},
         {SS_CENTER, DT_CENTER | DT_WORDBREAK},
@@ -56,25 +58,31 @@ struct LabelWindow {
     DialogTemplate t;
     std::unique_ptr<Dialog> dialog;
 
-    LabelWindow(uint32_t style, const char* text, bool disabled)
-    {
+    LabelWindow(uint32_t style, const char* text, bool disabled) {
         t.cx = 100;
         t.cy = 40;
         t.frameless = true;
-        t.controls = {{.id = 1011, .kind = ControlKind::Label, .text = text, .x = 4, .y = 4, .cx = 80, .cy = 20,
+        t.controls = {{.id = 1011,
+                       .kind = ControlKind::Label,
+                       .text = text,
+                       .x = 4,
+                       .y = 4,
+                       .cx = 80,
+                       .cy = 20,
                        .style = style | (disabled ? WS_DISABLED : 0u)}};
         dialog = std::make_unique<DarkDialog>(t);
         EXPECT_TRUE(dialog->Create(false));
     }
-    QImage Grab() { return dialog->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Grab() {
+        return dialog->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 struct Census {
     int white = 0, dark = 0, other = 0;  // white: light enough to be the label's ink
 };
 
-Census Count(const QImage& image, const QRect& area)
-{
+Census Count(const QImage& image, const QRect& area) {
     Census c;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -91,8 +99,7 @@ Census Count(const QImage& image, const QRect& area)
 
 }  // namespace
 
-TEST(TransparentStatic, DrawsWhiteTextOverThePictureEnabledOrNot)
-{
+TEST(TransparentStatic, DrawsWhiteTextOverThePictureEnabledOrNot) {
     for (bool disabled : {false, true}) {
         LabelWindow window(SS_RIGHT, "Port 1", disabled);
         CTransparentStatic label;
@@ -104,13 +111,13 @@ TEST(TransparentStatic, DrawsWhiteTextOverThePictureEnabledOrNot)
         // Only white letters (and their anti-aliased edges) over the dark picture.
         EXPECT_GT(c.dark, area.width() * area.height() / 2) << "disabled " << disabled;
         // Right-aligned: the left quarter holds no ink.
-        const Census left = Count(image, QRect(area.left(), area.top(), area.width() / 4, area.height()));
+        const Census left =
+            Count(image, QRect(area.left(), area.top(), area.width() / 4, area.height()));
         EXPECT_EQ(left.white + left.other, 0);
     }
 }
 
-TEST(TransparentStatic, OrdinaryLabelKeepsItsOwnBackground)
-{
+TEST(TransparentStatic, OrdinaryLabelKeepsItsOwnBackground) {
     LabelWindow window(SS_RIGHT, "UserName:", false);
     const QImage image = window.Grab();
     const QRect area = window.dialog->GetControlRect(1011);
@@ -120,8 +127,7 @@ TEST(TransparentStatic, OrdinaryLabelKeepsItsOwnBackground)
     EXPECT_EQ(image.pixel(area.topLeft()), background.rgb());
 }
 
-TEST(TransparentStatic, CentreImageStyleDrawsOneCentredLine)
-{
+TEST(TransparentStatic, CentreImageStyleDrawsOneCentredLine) {
     // Two words that would wrap in a narrow label: one line, centred vertically.
     LabelWindow window(SS_LEFT | SS_CENTERIMAGE, "MAC address and more", false);
     window.dialog->MoveControl(1011, QRect(4, 4, 60, 40));
@@ -133,8 +139,7 @@ TEST(TransparentStatic, CentreImageStyleDrawsOneCentredLine)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixel(x, y) != DARK) {
-                if (top < 0)
-                    top = y;
+                if (top < 0) top = y;
                 bottom = y;
             }
     ASSERT_GE(top, 0);
@@ -142,23 +147,18 @@ TEST(TransparentStatic, CentreImageStyleDrawsOneCentredLine)
     EXPECT_NEAR((top + bottom) / 2.0, area.center().y(), 4.0);
 }
 
-TEST(PagePainting, PictureByPageAndSearchState)
-{
+TEST(PagePainting, PictureByPageAndSearchState) {
     const int pages[] = {132, 133, 134, 135, 136, 137, 138, 139, 138};
-    for (int page = 0; page < 9; ++page)
-        EXPECT_EQ(ui::PagePictureId(page), pages[page]) << page;
-    for (int page : {-1, 9, 100})
-        EXPECT_EQ(ui::PagePictureId(page), 0) << page;
+    for (int page = 0; page < 9; ++page) EXPECT_EQ(ui::PagePictureId(page), pages[page]) << page;
+    for (int page : {-1, 9, 100}) EXPECT_EQ(ui::PagePictureId(page), 0) << page;
     EXPECT_EQ(CPopupDlg::PictureId(0), 140);
     EXPECT_EQ(CPopupDlg::PictureId(1), 141);
     EXPECT_EQ(CPopupDlg::PictureId(2), 0);
     EXPECT_EQ(CPopupDlg::PictureId(-1), 0);
-    for (int page = -1; page < 12; ++page)
-        EXPECT_NE(ui::PagePictureId(page), 142);
+    for (int page = -1; page < 12; ++page) EXPECT_NE(ui::PagePictureId(page), 142);
 }
 
-TEST(PagePainting, NoPicturePaintsNothing)
-{
+TEST(PagePainting, NoPicturePaintsNothing) {
     QImage target(50, 50, QImage::Format_RGB32);
     target.fill(DARK);
     {
@@ -169,10 +169,12 @@ TEST(PagePainting, NoPicturePaintsNothing)
     EXPECT_EQ(Count(target, target.rect()).dark, 50 * 50);
 }
 
-TEST(PagePainting, StoredPicturesFillTheWindowFromTheCorner)
-{
-    struct Case { int id, width, height; };
-    for (const Case c : {Case{132, 600, 400}, Case{137, 600, 400}, Case{140, 310, 178}, Case{141, 310, 178}}) {
+TEST(PagePainting, StoredPicturesFillTheWindowFromTheCorner) {
+    struct Case {
+        int id, width, height;
+    };
+    for (const Case c :
+         {Case{132, 600, 400}, Case{137, 600, 400}, Case{140, 310, 178}, Case{141, 310, 178}}) {
         const platform::Bitmap picture = res::LoadBitmap(c.id);
         ASSERT_FALSE(picture.IsNull()) << c.id;
         EXPECT_EQ(picture.Width(), c.width) << c.id;
@@ -186,6 +188,7 @@ TEST(PagePainting, StoredPicturesFillTheWindowFromTheCorner)
         }
         for (const QPoint p : {QPoint(0, 0), QPoint(target.width() - 1, target.height() - 1),
                                QPoint(target.width() / 2, target.height() / 3)})
-            EXPECT_EQ(target.pixel(p), picture.Image().pixel(p)) << c.id << " at " << p.x() << "," << p.y();
+            EXPECT_EQ(target.pixel(p), picture.Image().pixel(p))
+                << c.id << " at " << p.x() << "," << p.y();
     }
 }

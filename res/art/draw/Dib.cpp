@@ -10,22 +10,20 @@ namespace {
 // Pixels per metre for 96 dots per inch.
 constexpr std::int32_t PELS_PER_METRE = 3780;
 
-void Put16(Bytes& out, std::uint16_t v)
-{
+void Put16(Bytes& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-void Put32(Bytes& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void Put32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-std::size_t Stride(int width, int bitCount) { return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4; }
+std::size_t Stride(int width, int bitCount) {
+    return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
+}
 
-void PutInfoHeader(Bytes& out, int width, int height, int bitCount, std::uint32_t imageSize)
-{
+void PutInfoHeader(Bytes& out, int width, int height, int bitCount, std::uint32_t imageSize) {
     Put32(out, 40);
     Put32(out, static_cast<std::uint32_t>(width));
     Put32(out, static_cast<std::uint32_t>(height));  // positive: rows run bottom-up
@@ -43,16 +41,14 @@ void PutInfoHeader(Bytes& out, int width, int height, int bitCount, std::uint32_
 // (8 levels of 8 bits), so the average over a tile keeps the source value.
 constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-int To5Bits(int value, int x, int y)
-{
+int To5Bits(int value, int x, int y) {
     const int v = value + BAYER[y & 3][x & 3] / 2;
     return std::clamp(v, 0, 255) >> 3;
 }
 
 }  // namespace
 
-Bytes EncodeDib(const QImage& source, int bitCount)
-{
+Bytes EncodeDib(const QImage& source, int bitCount) {
     if (bitCount != 24 && bitCount != 16 && bitCount != 32)
         throw std::invalid_argument("unsupported depth");
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
@@ -76,8 +72,7 @@ Bytes EncodeDib(const QImage& source, int bitCount)
                 out.push_back(static_cast<std::uint8_t>(qBlue(c)));
                 out.push_back(static_cast<std::uint8_t>(qGreen(c)));
                 out.push_back(static_cast<std::uint8_t>(qRed(c)));
-                if (bitCount == 32)
-                    out.push_back(static_cast<std::uint8_t>(qAlpha(c)));
+                if (bitCount == 32) out.push_back(static_cast<std::uint8_t>(qAlpha(c)));
             }
         }
         out.resize(start + stride, 0);
@@ -85,8 +80,7 @@ Bytes EncodeDib(const QImage& source, int bitCount)
     return out;
 }
 
-Bytes BmpFile(const Bytes& dib)
-{
+Bytes BmpFile(const Bytes& dib) {
     Bytes out;
     out.reserve(14 + dib.size());
     out.push_back('B');
@@ -98,15 +92,13 @@ Bytes BmpFile(const Bytes& dib)
     return out;
 }
 
-Bytes EncodeIco(const std::vector<IconImage>& images)
-{
+Bytes EncodeIco(const std::vector<IconImage>& images) {
     std::vector<Bytes> entries;
     for (const IconImage& icon : images) {
         const QImage image = icon.image.convertToFormat(QImage::Format_ARGB32);
         const int w = image.width();
         const int h = image.height();
-        if (w > 256 || h > 256)
-            throw std::invalid_argument("icon image too large");
+        if (w > 256 || h > 256) throw std::invalid_argument("icon image too large");
         // A 24-bit entry has no alpha: its mask alone says what is see-through,
         // and the colour under a transparent pixel is black so it stays neutral.
         QImage colour = image;
@@ -121,7 +113,8 @@ Bytes EncodeIco(const std::vector<IconImage>& images)
         const std::size_t colourSize = Stride(w, icon.bitCount) * h;
         const std::size_t maskStride = Stride(w, 1);
         Bytes entry;
-        PutInfoHeader(entry, w, 2 * h, icon.bitCount, static_cast<std::uint32_t>(colourSize + maskStride * h));
+        PutInfoHeader(entry, w, 2 * h, icon.bitCount,
+                      static_cast<std::uint32_t>(colourSize + maskStride * h));
         entry.insert(entry.end(), pixels.begin() + 40, pixels.end());
         for (int y = h - 1; y >= 0; --y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -152,8 +145,7 @@ Bytes EncodeIco(const std::vector<IconImage>& images)
         Put32(out, static_cast<std::uint32_t>(offset));
         offset += entries[i].size();
     }
-    for (const Bytes& entry : entries)
-        out.insert(out.end(), entry.begin(), entry.end());
+    for (const Bytes& entry : entries) out.insert(out.end(), entry.begin(), entry.end());
     return out;
 }
 

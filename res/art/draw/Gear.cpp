@@ -12,17 +12,17 @@ namespace art {
 
 namespace {
 
-QRectF Place(Canvas& c, QPointF topLeft, qreal w, qreal h, qreal scale, const char* what)
-{
+QRectF Place(Canvas& c, QPointF topLeft, qreal w, qreal h, qreal scale, const char* what) {
     const QRectF bounds(topLeft, QSizeF(w * scale, h * scale));
     c.Claim(bounds.toAlignedRect(), what);
     return bounds;
 }
 
-QPointF Map(QPointF topLeft, qreal scale, qreal x, qreal y) { return topLeft + QPointF(x, y) * scale; }
+QPointF Map(QPointF topLeft, qreal scale, qreal x, qreal y) {
+    return topLeft + QPointF(x, y) * scale;
+}
 
-void Shadow(QPainter& p, QPointF centre, qreal rx, qreal ry)
-{
+void Shadow(QPainter& p, QPointF centre, qreal rx, qreal ry) {
     QRadialGradient g(centre, rx);
     g.setColorAt(0, QColor(0, 0, 0, 150));
     g.setColorAt(1, QColor(0, 0, 0, 0));
@@ -36,8 +36,7 @@ void Shadow(QPainter& p, QPointF centre, qreal rx, qreal ry)
     p.restore();
 }
 
-void Led(QPainter& p, QPointF at, qreal r, const QColor& colour, bool lit)
-{
+void Led(QPainter& p, QPointF at, qreal r, const QColor& colour, bool lit) {
     p.setPen(Qt::NoPen);
     if (lit) {
         QRadialGradient halo(at, r * 3.2);
@@ -61,8 +60,7 @@ void Led(QPainter& p, QPointF at, qreal r, const QColor& colour, bool lit)
 }
 
 // A 9-pin D-sub socket: a trapezoid shell with its two rows of pins.
-void DSub(QPainter& p, const QRectF& r)
-{
+void DSub(QPainter& p, const QRectF& r) {
     const qreal inset = r.width() * 0.12;
     QPainterPath shell;
     shell.moveTo(r.topLeft());
@@ -77,14 +75,17 @@ void DSub(QPainter& p, const QRectF& r)
     p.setBrush(QColor(175, 180, 190));
     const qreal pin = r.width() * 0.035;
     for (int i = 0; i < 5; ++i)
-        p.drawEllipse(QPointF(r.left() + r.width() * (0.22 + 0.14 * i), r.top() + r.height() * 0.35), pin, pin);
+        p.drawEllipse(
+            QPointF(r.left() + r.width() * (0.22 + 0.14 * i), r.top() + r.height() * 0.35), pin,
+            pin);
     for (int i = 0; i < 4; ++i)
-        p.drawEllipse(QPointF(r.left() + r.width() * (0.29 + 0.14 * i), r.top() + r.height() * 0.68), pin, pin);
+        p.drawEllipse(
+            QPointF(r.left() + r.width() * (0.29 + 0.14 * i), r.top() + r.height() * 0.68), pin,
+            pin);
 }
 
 // An RJ45 socket, opening at the bottom, with its two port lamps.
-void Rj45(QPainter& p, const QRectF& r, bool lit)
-{
+void Rj45(QPainter& p, const QRectF& r, bool lit) {
     p.setPen(QPen(QColor(160, 168, 180), 1.2));
     p.setBrush(QColor(120, 128, 140));
     p.drawRoundedRect(r, 1.5, 1.5);
@@ -92,7 +93,8 @@ void Rj45(QPainter& p, const QRectF& r, bool lit)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(8, 9, 11));
     p.drawRect(hole);
-    p.drawRect(QRectF(r.center().x() - r.width() * 0.18, hole.bottom() - 0.5, r.width() * 0.36, 2.5));
+    p.drawRect(
+        QRectF(r.center().x() - r.width() * 0.18, hole.bottom() - 0.5, r.width() * 0.36, 2.5));
     p.setBrush(QColor(200, 170, 60));
     for (int i = 0; i < 8; ++i)
         p.drawRect(QRectF(hole.left() + 2 + i * (hole.width() - 4) / 8, hole.top() + 1, 1, 3));
@@ -105,10 +107,11 @@ void Rj45(QPainter& p, const QRectF& r, bool lit)
 }
 
 // A box seen slightly from above: top face, right side, front.
-void Box(QPainter& p, qreal w, qreal h, qreal depth, qreal top, const QColor& light, const QColor& dark)
-{
+void Box(QPainter& p, qreal w, qreal h, qreal depth, qreal top, const QColor& light,
+         const QColor& dark) {
     QPolygonF topFace;
-    topFace << QPointF(depth, top) << QPointF(w + depth, top) << QPointF(w, top + depth) << QPointF(0, top + depth);
+    topFace << QPointF(depth, top) << QPointF(w + depth, top) << QPointF(w, top + depth)
+            << QPointF(0, top + depth);
     QLinearGradient tg(0, top, 0, top + depth);
     tg.setColorAt(0, light.lighter(150));
     tg.setColorAt(1, light.lighter(115));
@@ -133,8 +136,7 @@ void Box(QPainter& p, qreal w, qreal h, qreal depth, qreal top, const QColor& li
 
 }  // namespace
 
-UnitPoints DrawUnit(Canvas& c, QPointF topLeft, qreal scale, UnitLeds leds)
-{
+UnitPoints DrawUnit(Canvas& c, QPointF topLeft, qreal scale, UnitLeds leds) {
     constexpr qreal W = 240;
     constexpr qreal H = 70;
     constexpr qreal D = 12;
@@ -195,8 +197,7 @@ UnitPoints DrawUnit(Canvas& c, QPointF topLeft, qreal scale, UnitLeds leds)
     return points;
 }
 
-SwitchPoints DrawSwitch(Canvas& c, QPointF topLeft, qreal scale)
-{
+SwitchPoints DrawSwitch(Canvas& c, QPointF topLeft, qreal scale) {
     constexpr qreal W = 190;
     constexpr qreal H = 40;
     constexpr qreal D = 10;
@@ -239,8 +240,7 @@ SwitchPoints DrawSwitch(Canvas& c, QPointF topLeft, qreal scale)
     return points;
 }
 
-QRectF DrawComputer(Canvas& c, QPointF topLeft, qreal scale)
-{
+QRectF DrawComputer(Canvas& c, QPointF topLeft, qreal scale) {
     const QRectF bounds = Place(c, topLeft, 90, 84, scale, "the computer");
     QPainter& p = c.P();
     p.save();
@@ -270,14 +270,12 @@ QRectF DrawComputer(Canvas& c, QPointF topLeft, qreal scale)
     p.setBrush(QColor(120, 190, 255));
     p.drawRect(QRectF(21, 18, 4, 7));
     p.setBrush(QColor(200, 215, 235));
-    for (int i = 0; i < 3; ++i)
-        p.drawRect(QRectF(30, 26 + i * 5, 36 - i * 8, 1.6));
+    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(30, 26 + i * 5, 36 - i * 8, 1.6));
     p.restore();
     return bounds;
 }
 
-QRectF DrawCloud(Canvas& c, QPointF topLeft, qreal scale)
-{
+QRectF DrawCloud(Canvas& c, QPointF topLeft, qreal scale) {
     const QRectF bounds = Place(c, topLeft, 96, 58, scale, "the cloud");
     QPainterPath cloud;
     cloud.addEllipse(QRectF(6, 22, 34, 34));
@@ -300,8 +298,7 @@ QRectF DrawCloud(Canvas& c, QPointF topLeft, qreal scale)
     return bounds;
 }
 
-OutletPoints DrawOutletWithAdapter(Canvas& c, QPointF topLeft, qreal scale)
-{
+OutletPoints DrawOutletWithAdapter(Canvas& c, QPointF topLeft, qreal scale) {
     OutletPoints points;
     points.bounds = Place(c, topLeft, 70, 112, scale, "the outlet");
     QPainter& p = c.P();
@@ -340,8 +337,7 @@ OutletPoints DrawOutletWithAdapter(Canvas& c, QPointF topLeft, qreal scale)
     return points;
 }
 
-void DrawCable(Canvas& c, const QPainterPath& path, Cable kind)
-{
+void DrawCable(Canvas& c, const QPainterPath& path, Cable kind) {
     c.Claim(path.boundingRect().adjusted(-4, -4, 4, 4).toAlignedRect(), "a cable");
     QPainter& p = c.P();
     p.save();
@@ -362,8 +358,7 @@ void DrawCable(Canvas& c, const QPainterPath& path, Cable kind)
     p.restore();
 }
 
-void DrawNetworkPlug(Canvas& c, QPointF at, qreal scale)
-{
+void DrawNetworkPlug(Canvas& c, QPointF at, qreal scale) {
     QPainter& p = c.P();
     p.save();
     p.translate(at);
@@ -377,10 +372,10 @@ void DrawNetworkPlug(Canvas& c, QPointF at, qreal scale)
     p.restore();
 }
 
-void DrawArrow(Canvas& c, const QPainterPath& path, const QColor& colour, qreal width)
-{
-    c.Claim(path.boundingRect().adjusted(-3 * width, -3 * width, 3 * width, 3 * width).toAlignedRect(),
-            "an arrow");
+void DrawArrow(Canvas& c, const QPainterPath& path, const QColor& colour, qreal width) {
+    c.Claim(
+        path.boundingRect().adjusted(-3 * width, -3 * width, 3 * width, 3 * width).toAlignedRect(),
+        "an arrow");
     const QPointF tip = path.pointAtPercent(1);
     const qreal angle = qDegreesToRadians(path.angleAtPercent(1));
     const QPointF dir(std::cos(angle), -std::sin(angle));
@@ -402,8 +397,7 @@ void DrawArrow(Canvas& c, const QPainterPath& path, const QColor& colour, qreal 
     QPainterPath shaft;
     const int steps = 40;
     shaft.moveTo(path.pointAtPercent(0));
-    for (int i = 1; i <= steps; ++i)
-        shaft.lineTo(path.pointAtPercent(cut * i / steps));
+    for (int i = 1; i <= steps; ++i) shaft.lineTo(path.pointAtPercent(cut * i / steps));
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(shaft);
     p.setPen(QPen(colour, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -412,9 +406,9 @@ void DrawArrow(Canvas& c, const QPainterPath& path, const QColor& colour, qreal 
     p.restore();
 }
 
-void DrawClock(Canvas& c, QPointF centre, qreal r)
-{
-    c.Claim(QRectF(centre - QPointF(r + 3, r + 3), QSizeF(2 * r + 6, 2 * r + 6)).toAlignedRect(), "the clock");
+void DrawClock(Canvas& c, QPointF centre, qreal r) {
+    c.Claim(QRectF(centre - QPointF(r + 3, r + 3), QSizeF(2 * r + 6, 2 * r + 6)).toAlignedRect(),
+            "the clock");
     QPainter& p = c.P();
     p.save();
     p.setPen(Qt::NoPen);
@@ -441,13 +435,15 @@ void DrawClock(Canvas& c, QPointF centre, qreal r)
     sweep.setColorAt(1, QColor(120, 200, 255, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(sweep);
-    p.drawPie(QRectF(centre - QPointF(r * 0.86, r * 0.86), QSizeF(r * 1.72, r * 1.72)), 90 * 16, -300 * 16);
+    p.drawPie(QRectF(centre - QPointF(r * 0.86, r * 0.86), QSizeF(r * 1.72, r * 1.72)), 90 * 16,
+              -300 * 16);
 
     for (int i = 0; i < 12; ++i) {
         const qreal a = qDegreesToRadians(i * 30.0);
         const QPointF d(std::sin(a), -std::cos(a));
         const bool major = i % 3 == 0;
-        p.setPen(QPen(QColor(180, 214, 250), major ? r * 0.07 : r * 0.04, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(
+            QPen(QColor(180, 214, 250), major ? r * 0.07 : r * 0.04, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(centre + d * r * (major ? 0.66 : 0.72), centre + d * r * 0.82);
     }
     auto hand = [&](qreal degrees, qreal length, qreal width) {
@@ -463,9 +459,9 @@ void DrawClock(Canvas& c, QPointF centre, qreal r)
     p.restore();
 }
 
-void DrawCheck(Canvas& c, QPointF centre, qreal r)
-{
-    c.Claim(QRectF(centre - QPointF(r + 3, r + 3), QSizeF(2 * r + 6, 2 * r + 6)).toAlignedRect(), "the check mark");
+void DrawCheck(Canvas& c, QPointF centre, qreal r) {
+    c.Claim(QRectF(centre - QPointF(r + 3, r + 3), QSizeF(2 * r + 6, 2 * r + 6)).toAlignedRect(),
+            "the check mark");
     QPainter& p = c.P();
     p.save();
     p.setPen(Qt::NoPen);
@@ -487,10 +483,10 @@ void DrawCheck(Canvas& c, QPointF centre, qreal r)
     p.restore();
 }
 
-void DrawWirelessSketch(Canvas& c, QPointF centre, qreal size)
-{
-    c.Claim(QRectF(centre - QPointF(size, size * 1.1), QSizeF(2 * size, size * 1.3)).toAlignedRect(),
-            "the wireless mark");
+void DrawWirelessSketch(Canvas& c, QPointF centre, qreal size) {
+    c.Claim(
+        QRectF(centre - QPointF(size, size * 1.1), QSizeF(2 * size, size * 1.3)).toAlignedRect(),
+        "the wireless mark");
     // A fixed seed: the wobble is part of the drawing, the same at every build.
     std::uint32_t seed = 20240611u;
     auto wobble = [&seed]() {
@@ -515,7 +511,8 @@ void DrawWirelessSketch(Canvas& c, QPointF centre, qreal size)
                 else
                     arc.lineTo(pt);
             }
-            p.setPen(QPen(pencil, stroke == 0 ? 2.4 : 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(
+                QPen(pencil, stroke == 0 ? 2.4 : 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPath(arc);
         }
     }

@@ -19,24 +19,21 @@ struct FontFamilies {
     QString condensed;
 };
 
-FontFamilies& Families()
-{
+FontFamilies& Families() {
     static FontFamilies families;
     return families;
 }
 
 // Loads file and returns its family named family, which must be among the
 // names the file declares.
-QString AddFont(const QString& dir, const char* file, const QString& family)
-{
+QString AddFont(const QString& dir, const char* file, const QString& family) {
     const int id = QFontDatabase::addApplicationFont(dir + '/' + file);
     if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(family))
         throw LayoutError(std::string("cannot load font ") + file + " from " + dir.toStdString());
     return family;
 }
 
-QFont MakeFont(const QString& family, int pixelSize, bool bold)
-{
+QFont MakeFont(const QString& family, int pixelSize, bool bold) {
     QFont f(family);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -45,8 +42,7 @@ QFont MakeFont(const QString& family, int pixelSize, bool bold)
 }
 
 // One pass of a running-sum box blur along rows (step 1) or columns.
-void BoxPass(QImage& image, int radius, bool horizontal)
-{
+void BoxPass(QImage& image, int radius, bool horizontal) {
     const int w = image.width();
     const int h = image.height();
     const int lines = horizontal ? h : w;
@@ -66,16 +62,13 @@ void BoxPass(QImage& image, int radius, bool horizontal)
         std::array<int, 4> sum{};
         const int span = 2 * radius + 1;
         for (int i = 0; i <= radius && i < length; ++i)
-            for (int k = 0; k < 4; ++k)
-                sum[k] += line[i][k];
+            for (int k = 0; k < 4; ++k) sum[k] += line[i][k];
         for (int i = 0; i < length; ++i) {
             pixel(i) = qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
             if (i + radius + 1 < length)
-                for (int k = 0; k < 4; ++k)
-                    sum[k] += line[i + radius + 1][k];
+                for (int k = 0; k < 4; ++k) sum[k] += line[i + radius + 1][k];
             if (i - radius >= 0)
-                for (int k = 0; k < 4; ++k)
-                    sum[k] -= line[i - radius][k];
+                for (int k = 0; k < 4; ++k) sum[k] -= line[i - radius][k];
         }
     }
 }
@@ -83,11 +76,11 @@ void BoxPass(QImage& image, int radius, bool horizontal)
 // Where text drawn into box with flags lands. Measured top-aligned in an
 // open-ended box and then placed: Qt's own bounding rectangle for bottom or
 // centred wrapped text reports a line more than it draws.
-QRect Measure(const QRect& box, int flags, const QString& text, const QFont& font)
-{
+QRect Measure(const QRect& box, int flags, const QString& text, const QFont& font) {
     const int vertical = flags & Qt::AlignVertical_Mask;
-    QRect need = QFontMetrics(font).boundingRect(QRect(box.left(), box.top(), box.width(), 1 << 20),
-                                                 (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, text);
+    QRect need =
+        QFontMetrics(font).boundingRect(QRect(box.left(), box.top(), box.width(), 1 << 20),
+                                        (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, text);
     if (vertical & Qt::AlignBottom)
         need.moveBottom(box.bottom());
     else if (vertical & Qt::AlignVCenter)
@@ -97,8 +90,7 @@ QRect Measure(const QRect& box, int flags, const QString& text, const QFont& fon
 
 }  // namespace
 
-void LoadFonts(const QString& dir)
-{
+void LoadFonts(const QString& dir) {
     FontFamilies& f = Families();
     f.sans = AddFont(dir, "DejaVuSans.ttf", QStringLiteral("DejaVu Sans"));
     AddFont(dir, "DejaVuSans-Bold.ttf", f.sans);
@@ -108,12 +100,12 @@ void LoadFonts(const QString& dir)
 
 QFont Sans(int pixelSize, bool bold) { return MakeFont(Families().sans, pixelSize, bold); }
 
-QFont Condensed(int pixelSize, bool bold) { return MakeFont(Families().condensed, pixelSize, bold); }
+QFont Condensed(int pixelSize, bool bold) {
+    return MakeFont(Families().condensed, pixelSize, bold);
+}
 
-void Blur(QImage& image, int radius)
-{
-    if (radius <= 0)
-        return;
+void Blur(QImage& image, int radius) {
+    if (radius <= 0) return;
     for (int pass = 0; pass < 3; ++pass) {
         BoxPass(image, radius, true);
         BoxPass(image, radius, false);
@@ -121,8 +113,7 @@ void Blur(QImage& image, int radius)
 }
 
 Canvas::Canvas(int id, int width, int height)
-    : m_id(id), m_image(width, height, QImage::Format_ARGB32_Premultiplied)
-{
+    : m_id(id), m_image(width, height, QImage::Format_ARGB32_Premultiplied) {
     m_image.fill(colour::GROUND);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
@@ -130,8 +121,7 @@ Canvas::Canvas(int id, int width, int height)
 }
 
 Canvas::Canvas(int id, const QImage& base)
-    : m_id(id), m_image(base.convertToFormat(QImage::Format_ARGB32_Premultiplied))
-{
+    : m_id(id), m_image(base.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                               QPainter::SmoothPixmapTransform);
@@ -139,25 +129,20 @@ Canvas::Canvas(int id, const QImage& base)
 
 Canvas::~Canvas() = default;
 
-void Canvas::Fail(const std::string& message) const
-{
+void Canvas::Fail(const std::string& message) const {
     throw LayoutError("picture " + std::to_string(m_id) + ": " + message);
 }
 
 void Canvas::KeepOut(const QRect& r, const char* what) { m_keepOut.push_back({r, what}); }
 
-void Canvas::Claim(const QRect& r, const char* what)
-{
-    if (!Rect().contains(r))
-        Fail(std::string(what) + " leaves the picture");
+void Canvas::Claim(const QRect& r, const char* what) {
+    if (!Rect().contains(r)) Fail(std::string(what) + " leaves the picture");
     for (const Zone& zone : m_keepOut)
-        if (zone.rect.intersects(r))
-            Fail(std::string(what) + " lies over the " + zone.what);
+        if (zone.rect.intersects(r)) Fail(std::string(what) + " lies over the " + zone.what);
 }
 
 QRect Canvas::Text(const QRect& box, const QString& text, const QFont& font, const QColor& colour,
-                   int flags)
-{
+                   int flags) {
     flags |= Qt::TextWordWrap;
     const QRect need = Measure(box, flags, text, font);
     if (need.width() > box.width() || need.height() > box.height())
@@ -173,10 +158,8 @@ QRect Canvas::Text(const QRect& box, const QString& text, const QFont& font, con
 }
 
 void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, const QColor& fill,
-                      const QColor& glow, int radius, int flags)
-{
-    if (text.contains('\n'))
-        Fail("glowing text is one line");
+                      const QColor& glow, int radius, int flags) {
+    if (text.contains('\n')) Fail("glowing text is one line");
     const QRect need = Measure(box, flags, text, font);
     if (need.width() > box.width() || need.height() > box.height())
         Fail("glowing text \"" + text.toStdString() + "\" does not fit");
@@ -223,14 +206,12 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
     p.restore();
 }
 
-QImage Canvas::Finish()
-{
+QImage Canvas::Finish() {
     m_painter->end();
     return m_image.convertToFormat(QImage::Format_RGB32);
 }
 
-void DrawGround(Canvas& c, const QRect& area)
-{
+void DrawGround(Canvas& c, const QRect& area) {
     QPainter& p = c.P();
     p.save();
     p.setClipRect(area);
@@ -260,8 +241,7 @@ void KeepOutWizardButtons(Canvas& c) { c.KeepOut(QRect(384, 360, 216, 40), "wiza
 
 namespace {
 
-void DrawColumn(Canvas& c, int step)
-{
+void DrawColumn(Canvas& c, int step) {
     QPainter& p = c.P();
     const QRect column(0, 0, COLUMN_WIDTH, c.Rect().height());
     QLinearGradient g(column.topLeft(), column.bottomLeft());
@@ -317,8 +297,7 @@ void DrawColumn(Canvas& c, int step)
     }
 }
 
-void DrawBand(Canvas& c, const QString& title, const QString& subtitle)
-{
+void DrawBand(Canvas& c, const QString& title, const QString& subtitle) {
     QPainter& p = c.P();
     const QRect band(COLUMN_WIDTH, 0, c.Rect().width() - COLUMN_WIDTH, BAND_HEIGHT);
     QLinearGradient g(band.topLeft(), band.topRight());
@@ -343,19 +322,19 @@ void DrawBand(Canvas& c, const QString& title, const QString& subtitle)
 
     const QRect textArea(BODY_LEFT, 0, BODY_RIGHT - BODY_LEFT, BAND_HEIGHT);
     if (subtitle.isEmpty()) {
-        c.Text(textArea, title, Condensed(24, true), colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
+        c.Text(textArea, title, Condensed(24, true), colour::TEXT,
+               Qt::AlignLeft | Qt::AlignVCenter);
     } else {
         c.Text(QRect(BODY_LEFT, 9, textArea.width(), 30), title, Condensed(24, true), colour::TEXT,
                Qt::AlignLeft | Qt::AlignBottom);
-        c.Text(QRect(BODY_LEFT, 40, textArea.width(), 18), subtitle, Sans(12), QColor(205, 228, 255),
-               Qt::AlignLeft | Qt::AlignTop);
+        c.Text(QRect(BODY_LEFT, 40, textArea.width(), 18), subtitle, Sans(12),
+               QColor(205, 228, 255), Qt::AlignLeft | Qt::AlignTop);
     }
 }
 
 }  // namespace
 
-void DrawStepFrame(Canvas& c, int step, const QString& title, const QString& subtitle)
-{
+void DrawStepFrame(Canvas& c, int step, const QString& title, const QString& subtitle) {
     KeepOutWizardButtons(c);
     DrawGround(c, c.Rect());
     DrawColumn(c, step);

@@ -21,15 +21,15 @@ constexpr int POPUP_H = 178;
 
 // Body text of the step pictures, from top down to at most bottom; returns
 // where the next paragraph may start.
-int Paragraph(Canvas& c, int top, const QString& text, int bottom = 180, const QFont& font = Sans(14),
-              const QColor& colour = colour::TEXT, int right = BODY_RIGHT)
-{
-    const QRect used = c.Text(QRect(BODY_LEFT, top, right - BODY_LEFT, bottom - top), text, font, colour);
+int Paragraph(Canvas& c, int top, const QString& text, int bottom = 180,
+              const QFont& font = Sans(14), const QColor& colour = colour::TEXT,
+              int right = BODY_RIGHT) {
+    const QRect used =
+        c.Text(QRect(BODY_LEFT, top, right - BODY_LEFT, bottom - top), text, font, colour);
     return used.bottom() + 9;
 }
 
-void Caption(Canvas& c, const QRectF& under, const QString& text, int width = 120)
-{
+void Caption(Canvas& c, const QRectF& under, const QString& text, int width = 120) {
     const QRect box(qRound(under.center().x()) - width / 2, qRound(under.bottom()) + 2, width, 16);
     c.Text(box, text, Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
 }
@@ -38,8 +38,7 @@ void Caption(Canvas& c, const QRectF& under, const QString& text, int width = 12
 
 constexpr int PANEL_W = 204;
 
-void DrawLogoPanel(Canvas& c)
-{
+void DrawLogoPanel(Canvas& c) {
     QPainter& p = c.P();
     const QRect panel(0, 0, PANEL_W, PAGE_H);
     QLinearGradient g(panel.topLeft(), panel.bottomLeft());
@@ -102,16 +101,15 @@ void DrawLogoPanel(Canvas& c)
                colour::GLOW, 7);
     QFont tag = Condensed(11, true);
     tag.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
-    c.Text(QRect(0, 254, PANEL_W, 16), QStringLiteral("CONFIGURATION WIZARD"), tag, colour::LIGHT_BLUE,
-           Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(QRect(0, 254, PANEL_W, 16), QStringLiteral("CONFIGURATION WIZARD"), tag,
+           colour::LIGHT_BLUE, Qt::AlignHCenter | Qt::AlignTop);
 
     // A quiet trace along the foot of the panel, echoing the emblem.
     QPainterPath foot;
     foot.moveTo(0, 336);
     const qreal beats[] = {0, 0, -6, 10, -3, 0, 0, 0, 0, -14, 22, -8, 0, 0, 0, -5, 8, 0, 0, 0, 0};
     const int n = sizeof beats / sizeof beats[0];
-    for (int i = 0; i < n; ++i)
-        foot.lineTo(i * PANEL_W / (n - 1.0), 336 + beats[i]);
+    for (int i = 0; i < n; ++i) foot.lineTo(i * PANEL_W / (n - 1.0), 336 + beats[i]);
     p.setPen(QPen(QColor(110, 190, 255, 120), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(foot);
 
@@ -125,8 +123,7 @@ void DrawLogoPanel(Canvas& c)
     p.fillRect(QRect(PANEL_W, 0, 12, PAGE_H), shade);
 }
 
-QImage Welcome()
-{
+QImage Welcome() {
     Canvas c(132, PAGE_W, PAGE_H);
     KeepOutWizardButtons(c);
     DrawGround(c, c.Rect());
@@ -162,8 +159,7 @@ QImage Welcome()
 
 // --- 133 to 136 ----------------------------------------------------------
 
-QImage Connect()
-{
+QImage Connect() {
     Canvas c(133, PAGE_W, PAGE_H);
     DrawStepFrame(c, 1, QStringLiteral("Connect the unit to your network"),
                   QStringLiteral("A switch or router on the same LAN as this computer"));
@@ -178,11 +174,13 @@ QImage Connect()
     Caption(c, unit.bounds, QStringLiteral("VEXA unit"));
     const SwitchPoints sw = DrawSwitch(c, QPointF(318, 226), 0.8);
     c.Text(QRect(qRound(sw.bounds.center().x()) - 60, qRound(sw.bounds.top()) - 18, 120, 16),
-           QStringLiteral("switch or router"), Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+           QStringLiteral("switch or router"), Condensed(12), colour::SOFT_TEXT,
+           Qt::AlignHCenter | Qt::AlignTop);
 
     QPainterPath cable;
     cable.moveTo(unit.ethernet + QPointF(0, 8));
-    cable.cubicTo(unit.ethernet + QPointF(0, 40), sw.port + QPointF(-30, 42), sw.port + QPointF(0, 8));
+    cable.cubicTo(unit.ethernet + QPointF(0, 40), sw.port + QPointF(-30, 42),
+                  sw.port + QPointF(0, 8));
     DrawCable(c, cable, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 0.7);
     DrawNetworkPlug(c, sw.port, 0.8);
@@ -206,14 +204,14 @@ QImage Connect()
     return c.Finish();
 }
 
-QImage PowerUp()
-{
+QImage PowerUp() {
     Canvas c(134, PAGE_W, PAGE_H);
     DrawStepFrame(c, 2, QStringLiteral("Power up the unit"),
                   QStringLiteral("Power adapter into the wall outlet, then watch the LEDs"));
-    int y = Paragraph(c, BODY_TOP,
-                      QStringLiteral("Plug the power adapter into a wall outlet, then plug its cable "
-                                     "into the power socket of the unit."));
+    int y =
+        Paragraph(c, BODY_TOP,
+                  QStringLiteral("Plug the power adapter into a wall outlet, then plug its cable "
+                                 "into the power socket of the unit."));
     Paragraph(c, y,
               QStringLiteral("The LEDs of the unit should light up. If the yellow LED stays dark, "
                              "the network connection is at fault: check the network cable."),
@@ -223,11 +221,13 @@ QImage PowerUp()
     Caption(c, outlet.bounds, QStringLiteral("wall outlet"), 90);
     const UnitPoints unit = DrawUnit(c, QPointF(252, 232), 0.9, UnitLeds{true, true, true});
     c.Text(QRect(qRound(unit.bounds.left()), qRound(unit.bounds.top()) - 20, 200, 16),
-           QStringLiteral("VEXA unit: all LEDs lit"), Condensed(12), colour::SOFT_TEXT, Qt::AlignLeft | Qt::AlignTop);
+           QStringLiteral("VEXA unit: all LEDs lit"), Condensed(12), colour::SOFT_TEXT,
+           Qt::AlignLeft | Qt::AlignTop);
 
     QPainterPath power;
     power.moveTo(outlet.cable);
-    power.cubicTo(outlet.cable + QPointF(0, 34), unit.power + QPointF(40, 60), unit.power + QPointF(14, 0));
+    power.cubicTo(outlet.cable + QPointF(0, 34), unit.power + QPointF(40, 60),
+                  unit.power + QPointF(14, 0));
     power.lineTo(unit.power + QPointF(6, 0));
     DrawCable(c, power, Cable::Power);
 
@@ -237,13 +237,12 @@ QImage PowerUp()
     network.lineTo(QPointF(560, 246));
     DrawCable(c, network, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 0.9);
-    c.Text(QRect(500, 220, 84, 20), QStringLiteral("to the switch"), Condensed(12), colour::SOFT_TEXT,
-           Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(QRect(500, 220, 84, 20), QStringLiteral("to the switch"), Condensed(12),
+           colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
     return c.Finish();
 }
 
-QImage CheckLed(int id, int step)
-{
+QImage CheckLed(int id, int step) {
     Canvas c(id, PAGE_W, PAGE_H);
     DrawStepFrame(c, step, QStringLiteral("Check the unit"),
                   QStringLiteral("The yellow LED shows that the network cable is good"));
@@ -256,13 +255,14 @@ QImage CheckLed(int id, int step)
     const UnitPoints unit = DrawUnit(c, QPointF(130, 206), 1.28, UnitLeds{true, true, false});
     QPainterPath cable;
     cable.moveTo(unit.ethernet + QPointF(0, 10));
-    cable.cubicTo(unit.ethernet + QPointF(0, 36), unit.ethernet + QPointF(60, 40), QPointF(470, 336));
+    cable.cubicTo(unit.ethernet + QPointF(0, 36), unit.ethernet + QPointF(60, 40),
+                  QPointF(470, 336));
     DrawCable(c, cable, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 1.28);
 
     const QRect label(452, 168, 130, 36);
-    c.Text(label, QStringLiteral("yellow LED lit:\ncables are good"), Condensed(13, true), QColor(255, 214, 80),
-           Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(label, QStringLiteral("yellow LED lit:\ncables are good"), Condensed(13, true),
+           QColor(255, 214, 80), Qt::AlignHCenter | Qt::AlignTop);
     QPainterPath arrow;
     arrow.moveTo(QPointF(label.left() + 4, label.top() + 14));
     arrow.cubicTo(QPointF(label.left() - 60, label.top() + 10), unit.yellowLed + QPointF(10, -50),
@@ -273,21 +273,20 @@ QImage CheckLed(int id, int step)
 
 // --- 137 to 139, 142 -------------------------------------------------------
 
-QImage Found()
-{
+QImage Found() {
     Canvas c(137, PAGE_W, PAGE_H);
     c.KeepOut(QRect(130, 90, 445, 230), "device list");
     DrawStepFrame(c, 5, QStringLiteral("One or more units have been found"),
                   QStringLiteral("Each row is a unit that answered the search"));
-    c.Text(QRect(130, 328, 445, 22), QStringLiteral("Select the unit you want to configure, then press NEXT."),
-           Sans(14), colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
+    c.Text(QRect(130, 328, 445, 22),
+           QStringLiteral("Select the unit you want to configure, then press NEXT."), Sans(14),
+           colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
     return c.Finish();
 }
 
 void KeepOutSettingsForm(Canvas& c) { c.KeepOut(QRect(98, 84, 430, 196), "settings form"); }
 
-QImage Configure()
-{
+QImage Configure() {
     Canvas c(138, PAGE_W, PAGE_H);
     KeepOutSettingsForm(c);
     DrawStepFrame(c, 6, QStringLiteral("Configure the unit"),
@@ -296,28 +295,28 @@ QImage Configure()
 }
 
 // The configure picture with a pencilled idea for a wireless page on it.
-QImage WirelessDraft(const QImage& configure)
-{
+QImage WirelessDraft(const QImage& configure) {
     Canvas c(142, configure);
     KeepOutWizardButtons(c);
     KeepOutSettingsForm(c);
     DrawWirelessSketch(c, QPointF(196, 340), 44);
     QFont hand = Condensed(15);
     hand.setItalic(true);
-    c.Text(QRect(250, 300, 124, 44), QStringLiteral("own page for\nwireless?"), hand, QColor(236, 226, 160));
+    c.Text(QRect(250, 300, 124, 44), QStringLiteral("own page for\nwireless?"), hand,
+           QColor(236, 226, 160));
     return c.Finish();
 }
 
-QImage Completed()
-{
+QImage Completed() {
     Canvas c(139, PAGE_W, PAGE_H);
     DrawStepFrame(c, 7, QStringLiteral("Configuration completed"),
                   QStringLiteral("The unit acknowledged its new settings"));
     const int right = 452;
-    int y = Paragraph(c, BODY_TOP,
-                      QStringLiteral("The unit has received its settings and acknowledged them: its "
-                                     "configuration is completed."),
-                      350, Sans(14), colour::TEXT, right);
+    int y =
+        Paragraph(c, BODY_TOP,
+                  QStringLiteral("The unit has received its settings and acknowledged them: its "
+                                 "configuration is completed."),
+                  350, Sans(14), colour::TEXT, right);
     y = Paragraph(c, y,
                   QStringLiteral("To configure further units, run this wizard again, once for each "
                                  "unit."),
@@ -329,16 +328,15 @@ QImage Completed()
     y = c.Text(QRect(BODY_LEFT, y + 4, right - BODY_LEFT, 20), QStringLiteral("Support line"),
                Condensed(13, true), colour::SOFT_TEXT)
             .bottom();
-    c.Text(QRect(BODY_LEFT, y + 2, right - BODY_LEFT, 30), QStringLiteral("+1 555 0100"), Sans(22, true),
-           colour::TEXT);
+    c.Text(QRect(BODY_LEFT, y + 2, right - BODY_LEFT, 30), QStringLiteral("+1 555 0100"),
+           Sans(22, true), colour::TEXT);
     DrawCheck(c, QPointF(520, 160), 42);
     return c.Finish();
 }
 
 // --- 140, 141 ----------------------------------------------------------------
 
-QImage Popup(int id, const QString& title, const QString& first, const QString& second)
-{
+QImage Popup(int id, const QString& title, const QString& first, const QString& second) {
     Canvas c(id, POPUP_W, POPUP_H);
     c.KeepOut(QRect(140, 146, 166, 28), "popup buttons");
     c.KeepOut(QRect(POPUP_W - 4, 0, 4, POPUP_H), "window frame");
@@ -359,7 +357,8 @@ QImage Popup(int id, const QString& title, const QString& first, const QString& 
     gloss.setColorAt(1, QColor(0, 0, 0, 40));
     p.fillRect(band, gloss);
     p.fillRect(QRect(0, 29, POPUP_W, 1), colour::EDGE);
-    c.Text(QRect(12, 0, 220, 30), title, Condensed(16, true), colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
+    c.Text(QRect(12, 0, 220, 30), title, Condensed(16, true), colour::TEXT,
+           Qt::AlignLeft | Qt::AlignVCenter);
     QFont mark = Condensed(12, true);
     mark.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     c.Text(QRect(236, 0, 64, 30), QStringLiteral("VEXA"), mark, QColor(255, 255, 255, 150),
@@ -368,7 +367,8 @@ QImage Popup(int id, const QString& title, const QString& first, const QString& 
     DrawClock(c, QPointF(54, 92), 32);
     const int left = 104;
     const int right = 300;
-    const QRect used = c.Text(QRect(left, 42, right - left, 62), first, Sans(13, true), colour::TEXT);
+    const QRect used =
+        c.Text(QRect(left, 42, right - left, 62), first, Sans(13, true), colour::TEXT);
     c.Text(QRect(left, used.bottom() + 7, right - left, 140 - used.bottom()), second, Sans(12),
            QColor(205, 226, 250));
     return c.Finish();
@@ -376,8 +376,7 @@ QImage Popup(int id, const QString& title, const QString& first, const QString& 
 
 // --- icon --------------------------------------------------------------------
 
-QImage DrawIcon(int size)
-{
+QImage DrawIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -405,15 +404,16 @@ QImage DrawIcon(int size)
         const qreal pts[][2] = {{0.12, 0.56}, {0.34, 0.56}, {0.43, 0.26}, {0.54, 0.80},
                                 {0.63, 0.44}, {0.69, 0.56}, {0.88, 0.56}};
         trace.moveTo(pts[0][0] * s, pts[0][1] * s);
-        for (const auto& pt : pts)
-            trace.lineTo(pt[0] * s, pt[1] * s);
+        for (const auto& pt : pts) trace.lineTo(pt[0] * s, pt[1] * s);
     }
     p.setBrush(Qt::NoBrush);
     if (size >= 32) {
-        p.setPen(QPen(QColor(140, 210, 255, 110), s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(
+            QPen(QColor(140, 210, 255, 110), s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(trace);
     }
-    p.setPen(QPen(Qt::white, size <= 16 ? 2.0 : s * 0.075, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(Qt::white, size <= 16 ? 2.0 : s * 0.075, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(trace);
     p.end();
     return image.convertToFormat(QImage::Format_ARGB32);
@@ -421,8 +421,7 @@ QImage DrawIcon(int size)
 
 }  // namespace
 
-std::vector<Picture> DrawPictures()
-{
+std::vector<Picture> DrawPictures() {
     std::vector<Picture> pictures;
     pictures.push_back({132, 24, Welcome()});
     pictures.push_back({133, 24, Connect()});
@@ -446,8 +445,7 @@ std::vector<Picture> DrawPictures()
     return pictures;
 }
 
-std::vector<IconImage> DrawIconImages()
-{
+std::vector<IconImage> DrawIconImages() {
     return {{DrawIcon(16), 24}, {DrawIcon(32), 24}, {DrawIcon(48), 32}};
 }
 

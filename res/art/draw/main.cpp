@@ -17,26 +17,22 @@
 
 namespace {
 
-void Write(const QString& path, const art::Bytes& bytes)
-{
+void Write(const QString& path, const art::Bytes& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit())
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-void WritePng(const QString& path, const QImage& image)
-{
-    if (!image.save(path, "PNG"))
-        throw std::runtime_error("cannot write " + path.toStdString());
+void WritePng(const QString& path, const QImage& image) {
+    if (!image.save(path, "PNG")) throw std::runtime_error("cannot write " + path.toStdString());
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s OUTDIR FONTDIR\n", argv[0]);
         return 2;
