@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build asan test test-plain test-asan demo bench screenshots clean
+.PHONY: all deps build asan test test-plain test-asan demo bench screenshots format format-check clean
 
 all: build
 
@@ -46,6 +46,13 @@ screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --popup 0 $(SHOTS)/search.png
 	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --popup 1 $(SHOTS)/not-found.png
 	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --about $(SHOTS)/about.png
+
+# One format for every C++ file (.clang-format); make test checks it.
+format: deps
+	git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check: deps
+	@scripts/check-format
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -3,13 +3,14 @@
 # One GoogleTest program registered with ctest. NETNS runs it inside a private
 # two-host network made by scripts/netns-run (TWO_CARDS: the computer has two
 # network cards, each to its own segment); nothing then touches the host's
-# network. GUI runs it with the offscreen Qt platform. Every test sees
-# KVUNIT, the simulator's path.
+# network. GUI marks a test that opens windows (offscreen). NETNS and GUI
+# are also ctest labels ("netns", "gui"): `ctest -L gui` runs the window
+# tests alone. Every test sees KVUNIT, the simulator's path, and runs with
+# the offscreen Qt platform.
 function(kv_add_test name)
   cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(cmd $<TARGET_FILE:${name}>)
   if(T_NETNS OR T_TWO_CARDS)
     set(launcher ${PROJECT_SOURCE_DIR}/scripts/netns-run)
@@ -29,8 +30,15 @@ function(kv_add_test name)
     set(T_TIMEOUT 120)
   endif()
   # netns-run exits 77 when this machine cannot make a private network.
+  set(labels "")
+  if(T_NETNS OR T_TWO_CARDS)
+    list(APPEND labels netns)
+  endif()
+  if(T_GUI)
+    list(APPEND labels gui)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
-                       SKIP_RETURN_CODE 77)
+                       SKIP_RETURN_CODE 77 LABELS "${labels}")
   if((T_NETNS OR T_TWO_CARDS) AND TARGET kvunit)
     add_dependencies(${name} kvunit)
   endif()
@@ -44,7 +52,6 @@ function(kv_add_bench name)
   cmake_parse_arguments(B "NETNS;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(cmd $<TARGET_FILE:${name}>)
   if(B_NETNS)
     set(cmd ${PROJECT_SOURCE_DIR}/scripts/netns-run ${cmd})

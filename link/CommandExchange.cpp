@@ -1,10 +1,10 @@
 #include "link/CommandExchange.h"
 
-#include "link/Commands.h"
-#include "link/Protocol.h"
 #include "link/UdpSocket.h"
 #include "platform/Dialog.h"
 #include "platform/Sync.h"
+#include "wire/Commands.h"
+#include "wire/Protocol.h"
 
 namespace kv {
 

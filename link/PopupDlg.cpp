@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "link/ReplyParser.h"
 #include "platform/DataExchange.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Templates.h"
+#include "wire/ReplyParser.h"
 
 int CPopupDlg::s_bInTimer = 0;
 

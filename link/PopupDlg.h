@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "link/DeviceRecord.h"
 #include "link/UdpSocket.h"
 #include "platform/Dialog.h"
+#include "wire/DeviceRecord.h"
 
 class CPopupDlg : public platform::Dialog {
 public:

@@ -1,4 +1,4 @@
-#include "UdpSocket.h"
+#include "link/UdpSocket.h"
 
 #include <sys/socket.h>
 

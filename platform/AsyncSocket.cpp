@@ -1,4 +1,4 @@
-#include "AsyncSocket.h"
+#include "platform/AsyncSocket.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Static.h"
+#include "wire/Messages.h"
 
 #include <cstdint>
 
@@ -47,7 +48,7 @@ void DDX_Text(DataExchange& dx, int id, unsigned& value) {
     }
     unsigned parsed = 0;
     if (!ParseUnsigned(dx.m_pDlgWnd->GetDlgItemText(id), parsed)) {
-        Tell(dx, "Enter a whole number (digits only).");
+        Tell(dx, kv::WHOLE_NUMBER_MESSAGE);
         dx.Fail();
         return;
     }
@@ -83,8 +84,7 @@ void DDX_Control(DataExchange& dx, int id, Static& label) {
 void DDV_MinMaxUInt(DataExchange& dx, unsigned value, unsigned minValue, unsigned maxValue) {
     if (dx.Failed() || !dx.m_bSaveAndValidate) return;
     if (value >= minValue && value <= maxValue) return;
-    Tell(dx, "Enter a number between " + std::to_string(minValue) + " and " +
-                 std::to_string(maxValue) + ".");
+    Tell(dx, kv::RangeMessage(minValue, maxValue));
     dx.Fail();
 }
 

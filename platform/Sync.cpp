@@ -1,4 +1,4 @@
-#include "Sync.h"
+#include "platform/Sync.h"
 
 #include <chrono>
 #include <thread>

@@ -1,8 +1,8 @@
 #include "res/Templates.h"
 
-#include "res/ComboLists.h"
 #include "res/ResourceIds.h"
 #include "res/Version.h"
+#include "wire/Names.h"
 
 #include "res/art/Bitmaps.h"
 
@@ -95,7 +95,7 @@ DialogTemplate MakeAbout() {
 }
 
 DialogTemplate MakeWizard() {
-    const std::vector<std::string>& types = DeviceTypeList();
+    const std::vector<std::string>& types = kv::DeviceTypeNames();
     constexpr uint32_t PORT_EDIT = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     constexpr uint32_t DROP_LIST = WS_TABSTOP;
 
@@ -149,7 +149,7 @@ DialogTemplate MakeWizard() {
         Control(IDC_EDIT_PASSWORD, ControlKind::Edit, 135, 127, 46, 12, PORT_EDIT, false),
         Label(IDC_LABEL_CONNECTION, "Connection:", 87, 155, 38, 9, SS_RIGHT, false),
         Control(IDC_COMBO_CONNECTION, ControlKind::ComboDropList, 135, 155, 160, 121, DROP_LIST,
-                false, ConnectionList()),
+                false, kv::ConnectionNames()),
         FlatButton(IDC_NEXT, "NEXT", 281, 191, 40, 15, true, BS_DEFPUSHBUTTON),
         FlatButton(IDC_EXIT, "EXIT", 196, 191, 40, 15, false),
         FlatButton(IDC_BACK, "BACK", 238, 191, 40, 15, false),

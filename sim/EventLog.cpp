@@ -1,8 +1,8 @@
-#include "EventLog.h"
+#include "sim/EventLog.h"
 
 #include <time.h>
 
-#include "Protocol.h"
+#include "wire/Protocol.h"
 
 namespace kvsim {
 

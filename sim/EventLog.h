@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <string>
 
-#include "SimUnit.h"
+#include "sim/SimUnit.h"
 
 namespace kvsim {
 

@@ -1,8 +1,8 @@
-#include "Responder.h"
+#include "sim/Responder.h"
 
 #include <cstring>
 
-#include "Commands.h"
+#include "wire/Commands.h"
 
 namespace kvsim {
 

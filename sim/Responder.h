@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SimUnit.h"
+#include "sim/SimUnit.h"
 
 namespace kvsim {
 

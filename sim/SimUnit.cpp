@@ -1,9 +1,9 @@
-#include "SimUnit.h"
+#include "sim/SimUnit.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "Codes.h"
+#include "wire/Codes.h"
 
 namespace kvsim {
 

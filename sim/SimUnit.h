@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DeviceRecord.h"
+#include "wire/DeviceRecord.h"
 
 namespace kvsim {
 

@@ -1,4 +1,4 @@
-#include "UnitFile.h"
+#include "sim/UnitFile.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "UnitServer.h"
+#include "sim/UnitServer.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Protocol.h"
+#include "wire/Protocol.h"
 
 namespace kvsim {
 

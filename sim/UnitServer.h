@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "EventLog.h"
-#include "Responder.h"
+#include "sim/EventLog.h"
+#include "sim/Responder.h"
 
 namespace kvsim {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EventLog.h"
-#include "Options.h"
-#include "Responder.h"
-#include "UnitFile.h"
-#include "UnitServer.h"
+#include "sim/EventLog.h"
+#include "sim/Options.h"
+#include "sim/Responder.h"
+#include "sim/UnitFile.h"
+#include "sim/UnitServer.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "link/DeviceRecord.h"
 #include "platform/Dialog.h"
 #include "ui/TransparentStatic.h"
+#include "wire/DeviceRecord.h"
 
 class CKVWizardDlg : public platform::Dialog {
 public:

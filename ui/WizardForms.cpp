@@ -1,13 +1,13 @@
 // CKVWizardDlg: the device list, the two forms and the commands they send.
 #include <cstring>
 
-#include "link/Codes.h"
 #include "link/CommandExchange.h"
-#include "link/Commands.h"
 #include "platform/DataExchange.h"
 #include "res/ResourceIds.h"
-#include "ui/PortRules.h"
 #include "ui/WizardDlg.h"
+#include "wire/Codes.h"
+#include "wire/Commands.h"
+#include "wire/PortRules.h"
 
 using namespace res;
 

@@ -13,15 +13,15 @@
 #include <random>
 #include <vector>
 
-#include "Segment.h"
-#include "Stats.h"
 #include "link/CommandExchange.h"
-#include "link/Commands.h"
-#include "link/Protocol.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Sync.h"
 #include "res/Templates.h"
+#include "tests/support/Segment.h"
+#include "tests/support/Stats.h"
+#include "wire/Commands.h"
+#include "wire/Protocol.h"
 
 using kvtest::Percentile;
 

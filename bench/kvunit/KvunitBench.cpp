@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "DeviceRecord.h"
-#include "Kvunit.h"
-#include "Stats.h"
+#include "tests/support/Kvunit.h"
+#include "tests/support/Stats.h"
+#include "wire/DeviceRecord.h"
 
 using kvtest::Percentile;
 

@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
-#include "Protocol.h"
-#include "Segment.h"
-#include "UdpSocket.h"
+#include "link/UdpSocket.h"
+#include "tests/support/Segment.h"
+#include "wire/Protocol.h"
 
 namespace {
 

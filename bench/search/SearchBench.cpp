@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Kvunit.h"
-#include "Segment.h"
-#include "Stats.h"
 #include "link/PopupDlg.h"
-#include "link/Protocol.h"
 #include "platform/Sync.h"
+#include "tests/support/Kvunit.h"
+#include "tests/support/Segment.h"
+#include "tests/support/Stats.h"
+#include "wire/Protocol.h"
 
 using kvtest::Percentile;
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "FirstPaint.h"
+#include "bench/startup/FirstPaint.h"
 
 namespace {
 

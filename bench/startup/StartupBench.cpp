@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Stats.h"
+#include "tests/support/Stats.h"
 
 using kvtest::Median;
 

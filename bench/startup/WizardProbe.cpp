@@ -3,7 +3,7 @@
 // soon as page 0 has been painted once.
 #include <QTimer>
 
-#include "FirstPaint.h"
+#include "bench/startup/FirstPaint.h"
 #include "platform/Application.h"
 #include "ui/WizardDlg.h"
 

@@ -2,9 +2,9 @@
 // About box behind the wizard's window-menu commands.
 #include <filesystem>
 
-#include "GuiApp.h"
-#include "WizardDriver.h"
 #include "app/KVWizardApp.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/WizardDriver.h"
 
 using namespace res;
 using namespace wiztest;

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "link/ReplyParser.h"
+#include "wire/ReplyParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The popup's buffer: 30 kept bytes plus one tick's read always fit.

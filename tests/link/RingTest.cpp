@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "UdpSocket.h"
+#include "link/UdpSocket.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "Protocol.h"
-#include "Replies.h"
-#include "Segment.h"
-#include "UdpSocket.h"
+#include "link/UdpSocket.h"
+#include "tests/support/Replies.h"
+#include "tests/support/Segment.h"
+#include "wire/Protocol.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Protocol.h"
-#include "Segment.h"
-#include "UdpSocket.h"
+#include "link/UdpSocket.h"
+#include "tests/support/Segment.h"
+#include "wire/Protocol.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/Bitmap.h"
 
-#include "GuiApp.h"
+#include "tests/support/GuiApp.h"
 
 #include <QPainter>
 

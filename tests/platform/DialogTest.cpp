@@ -4,7 +4,7 @@
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 
-#include "GuiApp.h"
+#include "tests/support/GuiApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 #include <set>
 #include <sstream>
 
-#include "EventLog.h"
-#include "Kvunit.h"
-#include "SimUnit.h"
-#include "UnitFile.h"
+#include "sim/EventLog.h"
+#include "sim/SimUnit.h"
+#include "sim/UnitFile.h"
+#include "tests/support/Kvunit.h"
 
 namespace {
 

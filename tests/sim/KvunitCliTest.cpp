@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Kvunit.h"
-#include "TempFile.h"
+#include "tests/sim/TempFile.h"
+#include "tests/support/Kvunit.h"
 
 namespace {
 

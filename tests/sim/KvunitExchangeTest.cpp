@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "Commands.h"
-#include "DeviceRecord.h"
-#include "Kvunit.h"
-#include "TempFile.h"
+#include "tests/sim/TempFile.h"
+#include "tests/support/Kvunit.h"
+#include "wire/Commands.h"
+#include "wire/DeviceRecord.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Kvunit.h"
+#include "tests/support/Kvunit.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

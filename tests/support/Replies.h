@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "link/Protocol.h"
+#include "wire/Protocol.h"
 
 namespace kvtest {
 

@@ -1,4 +1,4 @@
-#include "Segment.h"
+#include "tests/support/Segment.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -7,7 +7,7 @@
 #include "ui/PagePainting.h"
 #include "ui/TransparentStatic.h"
 
-#include "GuiApp.h"
+#include "tests/support/GuiApp.h"
 
 #include <QPainter>
 

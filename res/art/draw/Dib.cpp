@@ -1,4 +1,4 @@
-#include "Dib.h"
+#include "res/art/draw/Dib.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "Gear.h"
+#include "res/art/draw/Gear.h"
 
 #include <QLinearGradient>
 #include <QPolygonF>

@@ -3,7 +3,7 @@
 // top-left corner and a scale, claims its bounds on the canvas and returns
 // the points other drawings (cables, arrows) attach to.
 
-#include "Look.h"
+#include "res/art/draw/Look.h"
 
 #include <QPainterPath>
 #include <QPointF>

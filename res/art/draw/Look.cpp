@@ -1,4 +1,4 @@
-#include "Look.h"
+#include "res/art/draw/Look.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "Pages.h"
+#include "res/art/draw/Pages.h"
 
-#include "Gear.h"
-#include "Look.h"
+#include "res/art/draw/Gear.h"
+#include "res/art/draw/Look.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

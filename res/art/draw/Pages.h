@@ -2,7 +2,7 @@
 // The program's pictures and its icon, drawn from nothing but code and the
 // DejaVu fonts.
 
-#include "Dib.h"
+#include "res/art/draw/Dib.h"
 
 #include <QImage>
 

@@ -4,9 +4,9 @@
 // picture-<id>.bmp for each picture, kvwizard.ico, kvwizard-<size>.png, and
 // preview/<id>.png, a PNG of each stored picture for looking at.
 
-#include "Dib.h"
-#include "Look.h"
-#include "Pages.h"
+#include "res/art/draw/Dib.h"
+#include "res/art/draw/Look.h"
+#include "res/art/draw/Pages.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,0 +1,317 @@
+// One whole run of the wizard through its real window against kvunit: the
+// preparation pages, a real search, the device list, both forms with their
+// commands, the About box, and a second search after BACK on the completed
+// page that must list only the units that answer then.
+#include "tests/support/GuiApp.h"
+#include "tests/support/WizardDriver.h"
+
+#include "platform/Controls.h"
+
+using namespace res;
+using namespace wiztest;
+
+namespace {
+
+// Answer order differs from MAC order, so a list that sorted would show it.
+const std::vector<Unit> kFirstUnits = {
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x30},
+     4,
+     12,
+     {192, 168, 1, 50},
+     {255, 255, 255, 0},
+     "1234",
+     {4001, 4002, 4003, 4004}},
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x10},
+     1,
+     10,
+     {10, 1, 2, 3},
+     {255, 0, 0, 0},
+     "5678",
+     {5011, 2999, 3001, 4999}},
+    // 'A' and ';' break the 0x31 + index rule; '0' is no type at all.
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x20},
+     2,
+     0,
+     {172, 16, 9, 9},
+     {255, 255, 0, 0},
+     "A;09",
+     {65535, 1, 0, 12345}},
+};
+const int kFirstTypeIndexes[3][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {9, 10, -1, 8}};
+
+const std::vector<Unit> kSecondUnits = {
+    {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x02},
+     3,
+     3,
+     {192, 168, 7, 2},
+     {255, 255, 255, 128},
+     "2222",
+     {6001, 6002, 6003, 6004}},
+    {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x01},
+     5,
+     1,
+     {192, 168, 7, 1},
+     {255, 255, 255, 128},
+     "9999",
+     {7001, 7002, 7003, 7004}},
+};
+
+const int kPortEdits[4] = {IDC_EDIT_PORT1, IDC_EDIT_PORT2, IDC_EDIT_PORT3, IDC_EDIT_PORT4};
+const int kTypeCombos[4] = {IDC_COMBO_TYPE1, IDC_COMBO_TYPE2, IDC_COMBO_TYPE3, IDC_COMBO_TYPE4};
+
+// "" when the rows are exactly these units, in this order, each row's item
+// data a record of that unit; otherwise the first difference.
+std::string ListMismatch(platform::ListView* list, const std::vector<Unit>& units) {
+    if (list->ItemCount() != int(units.size()))
+        return std::to_string(list->ItemCount()) + " rows for " + std::to_string(units.size()) +
+               " units";
+    for (int r = 0; r < int(units.size()); ++r) {
+        const Unit& u = units[size_t(r)];
+        const std::vector<std::string> want = {u.MacText(), u.FirmwareText(), u.IpText(),
+                                               u.MaskText()};
+        if (RowTexts(list, r) != want)
+            return "row " + std::to_string(r) + " reads " + RowTexts(list, r)[0];
+        auto* record = static_cast<kv::DeviceRecord*>(list->GetItemData(r));
+        if (!record || kv::FormatMac(record->macAddress()) != u.MacText())
+            return "row " + std::to_string(r) + " carries another record";
+    }
+    return "";
+}
+
+// "" when the settings form shows unit u as the search found it.
+std::string FormMismatch(const CKVWizardDlg& w, const Unit& u, const int typeIndexes[4]) {
+    std::string out;
+    const auto check = [&](const std::string& what, const std::string& seen,
+                           const std::string& want) {
+        if (seen != want) out += what + " shows \"" + seen + "\", not \"" + want + "\"; ";
+    };
+    check("MAC", w.GetDlgItemText(IDC_EDIT_MAC), u.MacText());
+    check("IP", w.GetDlgItemText(IDC_IPADDRESS), u.IpText());
+    check("netmask", w.GetDlgItemText(IDC_NETMASK), u.MaskText());
+    for (int k = 0; k < 4; ++k) {
+        check("port " + std::to_string(k + 1), w.GetDlgItemText(kPortEdits[k]),
+              std::to_string(u.ports[size_t(k)]));
+        check("type " + std::to_string(k + 1),
+              std::to_string(w.GetComboBox(kTypeCombos[k])->GetCurSel()),
+              std::to_string(typeIndexes[k]));
+    }
+    if (!w.m_pChosenDevice || kv::FormatMac(w.m_pChosenDevice->macAddress()) != u.MacText())
+        out += "the chosen record is not this unit's; ";
+    return out;
+}
+
+// What a search looked like from the wizard while its popup was up.
+struct SearchSeen {
+    bool popupSeen = false;
+    int page = -1;
+    std::string controls;  // PageMismatch for page 4
+};
+
+std::unique_ptr<WhenReady> WatchSearch(CKVWizardDlg& wizard, SearchSeen& seen) {
+    return std::make_unique<WhenReady>([] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
+                                       [&wizard, &seen] {
+                                           seen.popupSeen = true;
+                                           seen.page = wizard.m_nPage;
+                                           seen.controls = PageMismatch(wizard, 4);
+                                       });
+}
+
+TEST(WizardRun, WholeRunWithTwoSearches) {
+    auto units = std::make_unique<UnitsOnSegment>(kFirstUnits);
+    ASSERT_TRUE(units->Start()) << units->error();
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+
+    const int result = RunModal(wizard, [&] {
+        // Welcome: NEXT alone. BACK, should it arrive anyway, and Enter do nothing.
+        ASSERT_PAGE(wizard, 0);
+        wizard.OnCommand(IDC_BACK, platform::BN_CLICKED);
+        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
+        ASSERT_PAGE(wizard, 0);
+
+        // The preparation pages, forwards and back.
+        for (int page = 1; page <= 3; ++page) {
+            ASSERT_TRUE(Click(wizard, IDC_NEXT));
+            ASSERT_PAGE(wizard, page);
+            ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
+            EXPECT_PAGE(wizard, page);
+        }
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        ASSERT_PAGE(wizard, 2);
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        ASSERT_PAGE(wizard, 1);
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 3);
+        EXPECT_EQ(units->Count("recv", "KVD"), 0u) << "a request before the search page";
+
+        // NEXT on 3: page 4 with the popup over it; it closes by itself at
+        // the 25th tick and the units are listed in answer order.
+        SearchSeen first;
+        auto watch = WatchSearch(wizard, first);
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        EXPECT_TRUE(first.popupSeen);
+        EXPECT_EQ(first.page, 4);
+        EXPECT_EQ(first.controls, "") << "while searching";
+        ASSERT_PAGE(wizard, 5);
+        platform::ListView* list = wizard.GetListView(IDC_DEVICE_LIST);
+        ASSERT_EQ(ListMismatch(list, kFirstUnits), "");
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+        EXPECT_EQ(units->kvunit().WaitForEvents("recv", "KVD", 25).size(), 25u);
+
+        // BACK on 5: page 4 without a search; NEXT lists the same units again.
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        ASSERT_PAGE(wizard, 4);
+        EXPECT_EQ(ModalOf(IDD_POPUP_DIALOG), nullptr);
+        QTest::qWait(700);
+        EXPECT_EQ(units->Count("recv", "KVD"), 25u) << "BACK on 5 searched again";
+        EXPECT_PAGE(wizard, 4);
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 5);
+        EXPECT_EQ(units->Count("recv", "KVD"), 25u) << "NEXT on 4 searched again";
+        ASSERT_EQ(ListMismatch(list, kFirstUnits), "");
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+
+        // The third row chosen fills the form from the third unit; BACK
+        // shows the list with row 0 selected again.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 2));
+        ASSERT_EQ(SelectedRows(list), std::vector<int>{2});
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 6);
+        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[2], kFirstTypeIndexes[2]), "");
+        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
+        EXPECT_PAGE(wizard, 6);
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        ASSERT_PAGE(wizard, 5);
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+
+        // No row selected: NEXT takes row 0.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 0));
+        ASSERT_EQ(SelectedRows(list), std::vector<int>{});
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 6);
+        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[0], kFirstTypeIndexes[0]), "");
+
+        // A double-click with nothing selected, below the rows, does nothing;
+        // one on the second row chooses it and acts as NEXT.
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        ASSERT_PAGE(wizard, 5);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 0));
+        ASSERT_EQ(SelectedRows(list), std::vector<int>{});
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           QPoint(20, list->viewport()->height() - 4));
+        ASSERT_PAGE(wizard, 5);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 1));
+        ASSERT_PAGE(wizard, 6);
+        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+
+        // Entries typed, then the About box from the window menu (the right
+        // mouse button on the picture, then the item's mnemonic): it leaves
+        // page and entries alone.
+        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PORT1, "4444"));
+        wizard.GetComboBox(IDC_COMBO_TYPE1)->SetCurSel(2);
+        std::vector<std::string> aboutTexts;
+        QRect aboutRect;
+        WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
+                             [&] {
+                                 QWidget* about = ModalOf(IDD_ABOUTBOX);
+                                 aboutTexts = LabelTexts(about);
+                                 aboutRect = about->frameGeometry();
+                                 QTest::mouseClick(ChildControl(about, platform::IDOK),
+                                                   Qt::LeftButton);
+                             });
+        QTest::mouseClick(wizard.widget()->windowHandle(), Qt::RightButton, {}, QPoint(20, 20));
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(menu) << "the right mouse button opened no window menu";
+        QTest::keyClick(menu, Qt::Key_A);
+        ASSERT_TRUE(WaitUntil([&] { return closeAbout.done() && !ModalOf(IDD_ABOUTBOX); }, 3000));
+        EXPECT_NE(std::find(aboutTexts.begin(), aboutTexts.end(), "KVWizard Version 4.0"),
+                  aboutTexts.end());
+        // Centred over the wizard, give or take rounding and a frame.
+        const QPoint offCentre = aboutRect.center() - wizard.GetWindowRect().center();
+        EXPECT_TRUE(std::abs(offCentre.x()) <= 4 && std::abs(offCentre.y()) <= 4)
+            << "the About box is off the wizard's centre by " << offCentre.x() << ", "
+            << offCentre.y();
+        EXPECT_PAGE(wizard, 6);
+        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_PORT1), "4444");
+        EXPECT_EQ(wizard.GetComboBox(IDC_COMBO_TYPE1)->GetCurSel(), 2);
+        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_MAC), kFirstUnits[1].MacText());
+
+        // WIFI: the network command first, then the wireless page.
+        ASSERT_TRUE(Click(wizard, IDC_WIFI));
+        ASSERT_PAGE(wizard, 8);
+        auto applied = units->kvunit().WaitForEvents("apply", "KVS", 1);
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0].Get("mac"), kFirstUnits[1].MacText());
+        EXPECT_EQ(applied[0].Get("ip"), "10.1.2.3");
+        EXPECT_EQ(applied[0].Get("netmask"), "255.0.0.0");
+        EXPECT_EQ(applied[0].Get("types"), "3678");
+        EXPECT_EQ(applied[0].Get("ports"), "4444,2999,3001,4999");
+        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
+        EXPECT_EQ(wizard.GetComboBox(IDC_COMBO_CONNECTION)->GetCurSel(), -1);
+
+        // BACK on 8 fills page 6 from the record again: typed entries go,
+        // on both forms.
+        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_USERNAME, "alice"));
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        ASSERT_PAGE(wizard, 6);
+        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+        ASSERT_TRUE(Click(wizard, IDC_WIFI));
+        ASSERT_PAGE(wizard, 8);
+        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
+        EXPECT_EQ(units->kvunit().WaitForEvents("apply", "KVS", 2).size(), 2u);
+        EXPECT_EQ(units->Count("recv", "KVI"), 0u) << "WIFI sent the wireless command";
+
+        // NEXT on 8 sends the wireless command and leads to page 7.
+        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_USERNAME, "alice"));
+        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PASSWORD, "s3cret"));
+        wizard.GetComboBox(IDC_COMBO_CONNECTION)->SetCurSel(1);
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 7);
+        applied = units->kvunit().WaitForEvents("apply", "KVI", 1);
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0].Get("mac"), kFirstUnits[1].MacText());
+        EXPECT_EQ(applied[0].Get("user"), "alice");
+        EXPECT_EQ(applied[0].Get("password"), "s3cret");
+        EXPECT_EQ(applied[0].Get("connection"), "2");
+        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
+        EXPECT_PAGE(wizard, 7);
+
+        // Other units on the segment now. BACK on 7: "NEXT" again, page 4,
+        // a new search, and only the new units listed.
+        units.reset();
+        units = std::make_unique<UnitsOnSegment>(kSecondUnits);
+        ASSERT_TRUE(units->Start()) << units->error();
+        SearchSeen second;
+        watch = WatchSearch(wizard, second);
+        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        EXPECT_TRUE(second.popupSeen);
+        EXPECT_EQ(second.page, 4);
+        EXPECT_EQ(second.controls, "") << "while searching again";
+        ASSERT_PAGE(wizard, 5);
+        ASSERT_EQ(ListMismatch(list, kSecondUnits), "");
+        ASSERT_EQ(wizard.m_FoundDevices.size(), kSecondUnits.size());
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+
+        // A second configuration, then NEXT captioned EXIT closes the wizard.
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 6);
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 7);
+        applied = units->kvunit().WaitForEvents("apply", "KVS", 1);
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0].Get("mac"), kSecondUnits[0].MacText());
+        EXPECT_EQ(applied[0].Get("ports"), "6001,6002,6003,6004");
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        EXPECT_TRUE(wizard.IsEnded());
+        EXPECT_FALSE(wizard.IsWindowVisible());
+    });
+
+    EXPECT_EQ(result, platform::IDCANCEL);
+    EXPECT_EQ(wizard.widget(), nullptr);
+    EXPECT_TRUE(wizard.m_FoundDevices.empty()) << "the records outlived the window";
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The wizard window's layout when it opens, and Esc and Enter on every page:
+// Esc (the cancel command) closes the window wherever it is, Enter (the OK
+// command) never does.
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include "platform/DialogTemplate.h"
+#include "res/Templates.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/WizardDriver.h"
+
+using namespace res;
+using namespace wiztest;
+
+namespace {
+
+// A control's rectangle as created from the template, in client pixels.
+QRect TemplateRect(int id) {
+    const platform::DialogTemplate& t = WizardTemplate();
+    const platform::ControlTemplate* c = t.Find(id);
+    if (!c) return {};
+    const platform::PixelRect r = platform::ToPixels(*c, t);
+    return {r.x, r.y, r.width, r.height};
+}
+
+int Right(const QRect& r) { return r.x() + r.width(); }  // exclusive, as the layout counts
+int Bottom(const QRect& r) { return r.y() + r.height(); }
+
+TEST(WizardWindow, LayoutWhenOpened) {
+    CKVWizardDlg wizard;
+    RunModal(wizard, [&] {
+        EXPECT_EQ(wizard.GetWindowText(), "VEXA configuration wizard");
+        EXPECT_EQ(wizard.GetWindowRect().size(), QSize(600, 400));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((wizard.GetWindowRect().center() - screen.center()).manhattanLength(), 2)
+            << "not centred on the screen";
+        EXPECT_EQ(wizard.GetControlRect(IDC_DEVICE_LIST), QRect(130, 90, 445, 230));
+
+        // NEXT keeps its size, bottom-right at (590, 390); BACK, then EXIT,
+        // 10 px to the left of the one before, on NEXT's row.
+        const QRect next = wizard.GetControlRect(IDC_NEXT);
+        const QRect back = wizard.GetControlRect(IDC_BACK);
+        const QRect exit = wizard.GetControlRect(IDC_EXIT);
+        EXPECT_EQ(next.size(), TemplateRect(IDC_NEXT).size());
+        EXPECT_EQ(QPoint(Right(next), Bottom(next)), QPoint(590, 390));
+        EXPECT_EQ(back.width(), TemplateRect(IDC_BACK).width());
+        EXPECT_EQ(exit.width(), TemplateRect(IDC_EXIT).width());
+        for (const QRect& r : {back, exit}) {
+            EXPECT_EQ(r.y(), next.y());
+            EXPECT_EQ(r.height(), next.height());
+        }
+        EXPECT_EQ(Right(back), next.x() - 10);
+        EXPECT_EQ(Right(exit), back.x() - 10);
+
+        // Each port edit keeps its column and takes its combo box's row and
+        // (closed) height.
+        const std::pair<int, int> rows[] = {{IDC_EDIT_PORT1, IDC_COMBO_TYPE1},
+                                            {IDC_EDIT_PORT2, IDC_COMBO_TYPE2},
+                                            {IDC_EDIT_PORT3, IDC_COMBO_TYPE3},
+                                            {IDC_EDIT_PORT4, IDC_COMBO_TYPE4}};
+        for (const auto& [edit, combo] : rows) {
+            const QRect e = wizard.GetControlRect(edit);
+            const QRect c = wizard.GetControlRect(combo);
+            EXPECT_EQ(e.x(), TemplateRect(edit).x()) << edit;
+            EXPECT_EQ(e.width(), TemplateRect(edit).width()) << edit;
+            EXPECT_EQ(e.y(), c.y()) << edit;
+            EXPECT_EQ(e.height(), c.height()) << edit;
+            EXPECT_LT(c.height(), TemplateRect(combo).height())
+                << combo << " is as tall as its open list";
+        }
+        // WIFI is never moved.
+        EXPECT_EQ(wizard.GetControlRect(IDC_WIFI), TemplateRect(IDC_WIFI));
+
+        // The window menu ends with a separator and the About item.
+        const QList<QAction*> items = wizard.SystemMenu()->actions();
+        ASSERT_GE(items.size(), 2);
+        EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+        EXPECT_EQ(items.back()->text().toStdString(), "&About KVWizard...");
+        EXPECT_FALSE(wizard.GetIcon(true).isNull());
+        EXPECT_FALSE(wizard.GetIcon(false).isNull());
+
+        EXPECT_PAGE(wizard, 0);
+        wizard.OnCommand(IDC_BACK, platform::BN_CLICKED);
+        EXPECT_PAGE(wizard, 0);
+    });
+}
+
+// Two units for the command pages; their acknowledgements come from kvunit.
+const std::vector<Unit> kUnits = {
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x01},
+     4,
+     12,
+     {192, 168, 1, 50},
+     {255, 255, 255, 0},
+     "1234",
+     {4001, 4002, 4003, 4004}},
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x02},
+     1,
+     10,
+     {192, 168, 1, 51},
+     {255, 255, 255, 0},
+     "A;09",
+     {4011, 4012, 4013, 4014}},
+};
+
+// Brings a fresh wizard to page. Pages 4 to 8 start from what a search
+// leaves behind, its records in m_FoundDevices on page 4, rather than from a
+// real five-second search each; the searches themselves run elsewhere.
+[[nodiscard]] bool GoToPage(CKVWizardDlg& wizard, int page) {
+    if (page <= 3) {
+        for (int p = 1; p <= page; ++p)
+            if (!Click(wizard, IDC_NEXT)) return false;
+        return true;
+    }
+    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
+    wizard.m_nPage = 4;
+    if (!Click(wizard, IDC_NEXT)) return false;  // 4 -> 5, the list from those records
+    switch (page) {
+        case 4:
+            return Click(wizard, IDC_BACK);
+        case 5:
+            return true;
+        case 6:
+            return Click(wizard, IDC_NEXT);
+        case 7:
+            return Click(wizard, IDC_NEXT) && Click(wizard, IDC_NEXT);
+        case 8:
+            return Click(wizard, IDC_NEXT) && Click(wizard, IDC_WIFI);
+        default:
+            return false;
+    }
+}
+
+// A page, and the control holding the focus there (0: wherever the clicks
+// that led to the page left it).
+struct KeyCase {
+    int page;
+    int focus;
+};
+
+class EveryPage : public testing::TestWithParam<KeyCase> {
+protected:
+    static void SetUpTestSuite() {
+        s_units = new UnitsOnSegment(kUnits);
+        if (!s_units->Start()) FAIL() << s_units->error();
+    }
+    static void TearDownTestSuite() {
+        delete s_units;
+        s_units = nullptr;
+    }
+    static UnitsOnSegment* s_units;
+};
+UnitsOnSegment* EveryPage::s_units = nullptr;
+
+TEST_P(EveryPage, EnterStaysEscCloses) {
+    const KeyCase c = GetParam();
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+    const int result = RunModal(wizard, [&] {
+        ASSERT_TRUE(GoToPage(wizard, c.page));
+        ASSERT_PAGE(wizard, c.page);
+        if (c.focus) {
+            QWidget* target = wizard.GetDlgItem(c.focus);
+            ASSERT_TRUE(target && target->isVisible());
+            // The focus alone: a click would also open a drop-down list.
+            target->setFocus(Qt::MouseFocusReason);
+            ASSERT_EQ(wizard.FocusedId(), c.focus);
+        }
+        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
+        ASSERT_TRUE(PressKey(wizard, Qt::Key_Enter, Qt::KeypadModifier));
+        QTest::qWait(50);
+        EXPECT_FALSE(wizard.IsEnded()) << "Enter closed the window";
+        EXPECT_PAGE(wizard, c.page);
+        ASSERT_TRUE(PressKey(wizard, Qt::Key_Escape));
+        EXPECT_TRUE(wizard.IsEnded()) << "Esc left the window open";
+        EXPECT_FALSE(wizard.IsWindowVisible());
+    });
+    EXPECT_EQ(result, platform::IDCANCEL);
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EveryPage,
+    testing::Values(KeyCase{0, 0}, KeyCase{1, 0}, KeyCase{2, 0}, KeyCase{3, 0}, KeyCase{4, 0},
+                    KeyCase{5, 0}, KeyCase{5, IDC_DEVICE_LIST}, KeyCase{6, 0},
+                    KeyCase{6, IDC_EDIT_PORT2}, KeyCase{6, IDC_COMBO_TYPE3},
+                    KeyCase{6, IDC_IPADDRESS}, KeyCase{7, 0}, KeyCase{8, 0},
+                    KeyCase{8, IDC_EDIT_PASSWORD}, KeyCase{8, IDC_COMBO_CONNECTION}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+        return "Page" + std::to_string(info.param.page) +
+               (info.param.focus ? "In" + std::to_string(info.param.focus) : std::string());
+    });
+
+}  // namespace
+
+// A new search frees the records, the chosen one with them: neither command
+// can be built from it afterwards (both give up before their socket), and
+// no box follows.
+TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+    ASSERT_TRUE(wizard.Create(false));
+    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
+    wizard.m_nPage = 5;
+    wizard.ShowPage();
+    wizard.m_nPage = 6;
+    wizard.ShowPage();
+    ASSERT_EQ(wizard.m_pChosenDevice, wizard.m_FoundDevices.front().get());
+
+    wizard.FreeFoundDevices();
+    EXPECT_TRUE(wizard.m_FoundDevices.empty());
+    EXPECT_EQ(wizard.m_pChosenDevice, nullptr);
+    EXPECT_EQ(wizard.SendNetworkSettings(), 0);
+    EXPECT_EQ(wizard.SendWirelessSettings(), 0);
+    for (const Box& box : boxes.boxes)
+        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    wizard.DestroyWindow();
+}
