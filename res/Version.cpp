@@ -1,11 +1,13 @@
 #include "res/Version.h"
 
+#include "wire/Version.h"
+
 namespace res {
 
 const VersionInfo& Version() {
     static const VersionInfo version = {
-        {7, 0, 0, 1},   {7, 0, 0, 1},           "VEXA configuration wizard.", "KVWizard",
-        "KVWizard.EXE", "KVWizard Application", "Copyright (C) 2024",
+        kv::VersionParts(), kv::VersionParts(),     "VEXA configuration wizard.", "KVWizard",
+        "KVWizard.EXE",     "KVWizard Application", "Copyright (C) 2024",
     };
     return version;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The program's version record.
 
+#include <array>
+
 namespace res {
 
+// File and product version are the build's version (wire/Version.h), so the
+// record, the command-line programs and the packages cannot disagree.
 struct VersionInfo {
-    unsigned fileVersion[4];
-    unsigned productVersion[4];
+    std::array<unsigned, 4> fileVersion;
+    std::array<unsigned, 4> productVersion;
     const char* fileDescription;
     const char* internalName;
     const char* originalFilename;

@@ -6,6 +6,7 @@
 #include "res/Templates.h"
 #include "res/Version.h"
 #include "wire/Names.h"
+#include "wire/Version.h"
 
 #include "tests/support/GuiApp.h"
 
@@ -189,10 +190,10 @@ TEST(Strings, TableAndVersion) {
               "Windows sockets initialization failed.");
     EXPECT_EQ(res::LoadString(102), "");
     const res::VersionInfo& v = res::Version();
-    EXPECT_EQ(std::vector<unsigned>(v.fileVersion, v.fileVersion + 4),
-              (std::vector<unsigned>{7, 0, 0, 1}));
-    EXPECT_EQ(std::vector<unsigned>(v.productVersion, v.productVersion + 4),
-              (std::vector<unsigned>{7, 0, 0, 1}));
+    // The record carries the build's one version number.
+    EXPECT_EQ(v.fileVersion, (std::array<unsigned, 4>{7, 0, 0, 1}));
+    EXPECT_EQ(v.productVersion, kv::VersionParts());
+    EXPECT_EQ(kv::VersionString(), "7.0.0.1");
     EXPECT_STREQ(v.fileDescription, "VEXA configuration wizard.");
     EXPECT_STREQ(v.originalFilename, "KVWizard.EXE");
     EXPECT_EQ(kv::DeviceTypeNames().size(), 11u);
