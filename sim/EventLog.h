@@ -2,21 +2,29 @@
 // What kvunit tells the world: one readable line per event on a text stream,
 // and the same event as one flat JSON object per line for tests.
 //
-// JSON fields (every line has "t", seconds since start, and "event"):
-//   ready   port, units, reply_to ("broadcast" | "unicast")
-//   recv    from ("a.b.c.d:port"), len (the datagram's full length),
-//           kind ("KVD" | "KVS" | "KVI" | "other"), hex (the bytes kept)
-//   ignore  from, kind, len, reason ("bad-length" | "unknown-magic" |
-//           "unknown-mac"), mac (for unknown-mac)
-//   apply   kind "KVS": mac, ip, netmask, types (the four code bytes), ports
-//           ("4001,4002,4003,4004"); kind "KVI": mac, connection (the code
-//           byte), user, password
-//   send    kind ("reply" | "ack" | "junk" | "foreign-ack"), to, mac (bytes
-//           13-18 of the datagram, "" when shorter), len, hex
-//   error   what ("send"), kind, to, reason
-//   stop    signal ("SIGINT" | "SIGTERM")
-// Strings are escaped so that any byte survives: control bytes, quotes,
-// backslashes and bytes above 0x7E travel as \u00XX.
+// The JSON log has one flat object a line. Every line has "t" (seconds since
+// kvunit started) and "event"; the other fields by event:
+//   ready   port (3000), units (how many it plays), reply_to ("broadcast" |
+//           "unicast")
+//   recv    one per datagram received: from ("10.77.0.1:3001"), len (its full
+//           length), kind ("KVD" | "KVS" | "KVI" | "other": its first three
+//           bytes), hex (the bytes kept: at most 2048)
+//   ignore  a datagram that did nothing: from, kind, len, reason ("bad-length"
+//           | "unknown-magic" | "unknown-mac"), mac (with "unknown-mac")
+//   apply   a command taken by a unit. kind "KVS": mac, ip, netmask ("a.b.c.d"),
+//           types (the four code bytes, e.g. "1A;0"), ports
+//           ("4001,4002,4003,4004"). kind "KVI": mac, connection (the code
+//           byte: "1" Wireless, "2" Ethernet, "0" none), user, password
+//           (exact bytes)
+//   send    one per datagram sent: kind ("reply" | "ack" | "junk" |
+//           "foreign-ack"), to ("255.255.255.255:3001" or the sender's
+//           address:3001), mac (bytes 13-18 of the datagram, "" when
+//           shorter), len, hex
+//   error   a send that failed: what ("send"), kind, to, reason
+//   stop    signal ("SIGINT" | "SIGTERM"), the last line of a clean stop
+// MACs are written "00:0A:3B:00:00:01" (upper case). Strings are escaped so
+// that any byte survives: control bytes, quotes, backslashes and bytes above
+// 0x7E travel as \u00XX.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -45,15 +45,91 @@ bool ParseFault(const std::string& value, Options& out, std::string& error) {
     return true;
 }
 
+// The parse so far: the options, and what only the final check needs.
+struct Parsed {
+    Options o;
+    bool unitsGiven = false;
+};
+
+// One option as given on the command line.
+struct Given {
+    const std::string& name;
+    const std::string& value;  // empty for a flag
+    std::string& error;
+};
+
+bool Set(bool& target) {
+    target = true;
+    return true;
+}
+
+bool Number(const Given& g, long min, long max, const char* what, int& target) {
+    long v;
+    if (!ParseInt(g.value, min, max, v)) {
+        g.error = g.name + " wants " + what + " from " + std::to_string(min) + " to " +
+                  std::to_string(max) + ", not '" + g.value + "'";
+        return false;
+    }
+    target = int(v);
+    return true;
+}
+
+bool Path(const Given& g, std::string& target) {
+    if (g.value.empty()) {
+        g.error = g.name + " needs a path";
+        return false;
+    }
+    target = g.value;
+    return true;
+}
+
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    bool (*apply)(const Given& g, Parsed& p);
+};
+
+// Every option kvunit knows, one a row; UsageText() describes them and is
+// kept in step by hand.
+constexpr OptionRow OPTIONS[] = {
+    {"-h", false, [](const Given&, Parsed& p) { return Set(p.o.help); }},
+    {"--help", false, [](const Given&, Parsed& p) { return Set(p.o.help); }},
+    {"--units", true,
+     [](const Given& g, Parsed& p) {
+         p.unitsGiven = true;
+         return Number(g, 1, MAX_UNITS, "a number of units", p.o.units);
+     }},
+    {"--file", true, [](const Given& g, Parsed& p) { return Path(g, p.o.unitFile); }},
+    {"--unicast", false, [](const Given&, Parsed& p) { return Set(p.o.unicast); }},
+    {"--reply-delay", true,
+     [](const Given& g, Parsed& p) {
+         return Number(g, 0, MAX_DELAY_MS, "milliseconds", p.o.replyDelayMs);
+     }},
+    {"--ack-delay", true,
+     [](const Given& g, Parsed& p) {
+         return Number(g, 0, MAX_DELAY_MS, "milliseconds", p.o.ackDelayMs);
+     }},
+    {"--no-ack", false, [](const Given&, Parsed& p) { return Set(p.o.noAck); }},
+    {"--fault", true, [](const Given& g, Parsed& p) { return ParseFault(g.value, p.o, g.error); }},
+    {"--log-json", true, [](const Given& g, Parsed& p) { return Path(g, p.o.logJson); }},
+    {"--quiet", false, [](const Given&, Parsed& p) { return Set(p.o.quiet); }},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& row : OPTIONS)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-    Options o;
-    bool unitsGiven = false;
+    Parsed p;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
         bool hasValue = false;
+        // Only long options take "=value"; "-h=x" is an unknown option.
         if (name.rfind("--", 0) == 0) {
             const size_t eq = name.find('=');
             if (eq != std::string::npos) {
@@ -62,78 +138,29 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 hasValue = true;
             }
         }
-        const auto flag = [&](bool& target) {
-            if (hasValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        const auto takeValue = [&]() {
-            if (hasValue) return true;
+        const OptionRow* row = FindOption(name);
+        if (!row) {
+            error = "unknown option '" + args[i] + "'";
+            return false;
+        }
+        if (!row->takesValue && hasValue) {
+            error = "option " + name + " takes no value";
+            return false;
+        }
+        if (row->takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 error = "option " + name + " needs a value";
                 return false;
             }
             value = args[++i];
-            return true;
-        };
-        const auto number = [&](long min, long max, int& target, const char* what) {
-            if (!takeValue()) return false;
-            long v;
-            if (!ParseInt(value, min, max, v)) {
-                error = name + " wants " + what + " from " + std::to_string(min) + " to " +
-                        std::to_string(max) + ", not '" + value + "'";
-                return false;
-            }
-            target = int(v);
-            return true;
-        };
-
-        bool ok;
-        if (name == "-h" || name == "--help") {
-            ok = flag(o.help);
-        } else if (name == "--units") {
-            ok = number(1, MAX_UNITS, o.units, "a number of units");
-            unitsGiven = true;
-        } else if (name == "--file") {
-            ok = takeValue();
-            if (ok && value.empty()) {
-                error = "--file needs a path";
-                ok = false;
-            }
-            o.unitFile = value;
-        } else if (name == "--unicast") {
-            ok = flag(o.unicast);
-        } else if (name == "--reply-delay") {
-            ok = number(0, MAX_DELAY_MS, o.replyDelayMs, "milliseconds");
-        } else if (name == "--ack-delay") {
-            ok = number(0, MAX_DELAY_MS, o.ackDelayMs, "milliseconds");
-        } else if (name == "--no-ack") {
-            ok = flag(o.noAck);
-        } else if (name == "--fault") {
-            ok = takeValue() && ParseFault(value, o, error);
-        } else if (name == "--log-json") {
-            ok = takeValue();
-            if (ok && value.empty()) {
-                error = "--log-json needs a path";
-                ok = false;
-            }
-            o.logJson = value;
-        } else if (name == "--quiet") {
-            ok = flag(o.quiet);
-        } else {
-            error = "unknown option '" + args[i] + "'";
-            ok = false;
         }
-        if (!ok) return false;
+        if (!row->apply(Given{name, value, error}, p)) return false;
     }
-    if (unitsGiven && !o.unitFile.empty()) {
+    if (p.unitsGiven && !p.o.unitFile.empty()) {
         error = "--units and --file cannot be combined: the file lists the units";
         return false;
     }
-    out = o;
+    out = p.o;
     return true;
 }
 

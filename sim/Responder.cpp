@@ -46,71 +46,83 @@ void Responder::Acknowledge(const SimUnit& unit, Handling& h) const {
 }
 
 Handling Responder::Handle(const uint8_t* data, size_t len) {
-    using namespace kv;
-    Handling h;
     const auto magicIs = [&](const uint8_t* magic) {
         return len >= 3 && std::memcmp(data, magic, 3) == 0;
     };
-    if (magicIs(DISCOVERY_REQUEST)) {
-        h.kind = "KVD";
-        if (len != size_t(REQUEST_LEN)) {
-            h.ignored = "bad-length";
-            return h;
-        }
-        const int delay = m_behaviour.replyDelayMs;
-        if (m_behaviour.junkFirst && !m_units.empty()) {
-            // Looks like a reply in every byte but the magic, with a MAC no unit
-            // has, so a reader that wrongly accepts it shows a unit that is not there.
-            kv::DeviceRecord junk = m_units.front().record;
-            std::memcpy(&junk.bytes[reply::MAGIC], "KVJ", 3);
-            const uint8_t junkMac[MAC_LEN] = {0x02, 0, 0, 0, 0, 0};
-            std::memcpy(&junk.bytes[reply::MAC_ADDRESS], junkMac, MAC_LEN);
-            h.sends.push_back({"junk", Bytes(junk), delay});
-        }
-        for (const SimUnit& u : m_units) {
-            std::vector<uint8_t> bytes = Bytes(u.record);
-            bytes.resize(size_t(m_behaviour.replyLength), 0);
-            h.sends.push_back({"reply", std::move(bytes), delay});
-        }
+    if (magicIs(kv::DISCOVERY_REQUEST)) return Discovery(len);
+    if (magicIs(kv::NETWORK_MAGIC)) return NetworkCommand(data, len);
+    if (magicIs(kv::WIRELESS_MAGIC)) return WirelessCommand(data, len);
+    return Unrecognised();
+}
+
+Handling Responder::Discovery(size_t len) const {
+    using namespace kv;
+    Handling h;
+    h.kind = "KVD";
+    if (len != size_t(REQUEST_LEN)) {
+        h.ignored = "bad-length";
         return h;
     }
+    const int delay = m_behaviour.replyDelayMs;
+    if (m_behaviour.junkFirst && !m_units.empty()) {
+        // Looks like a reply in every byte but the magic, with a MAC no unit
+        // has, so a reader that wrongly accepts it shows a unit that is not there.
+        kv::DeviceRecord junk = m_units.front().record;
+        std::memcpy(&junk.bytes[reply::MAGIC], "KVJ", 3);
+        const uint8_t junkMac[MAC_LEN] = {0x02, 0, 0, 0, 0, 0};
+        std::memcpy(&junk.bytes[reply::MAC_ADDRESS], junkMac, MAC_LEN);
+        h.sends.push_back({"junk", Bytes(junk), delay});
+    }
+    for (const SimUnit& u : m_units) {
+        std::vector<uint8_t> bytes = Bytes(u.record);
+        bytes.resize(size_t(m_behaviour.replyLength), 0);
+        h.sends.push_back({"reply", std::move(bytes), delay});
+    }
+    return h;
+}
 
-    if (magicIs(NETWORK_MAGIC)) {
-        h.kind = "KVS";
-        NetworkSettings s;
-        if (!ParseNetworkCommand(data, int(len), s)) {
-            h.ignored = "bad-length";
-            return h;
-        }
-        SimUnit* unit = Addressed(s.macAddress, h);
-        if (!unit) return h;
-        // The command's bytes 3-28 are the reply's 5-30: copying them keeps every
-        // byte as sent, including type codes such as ':' that the index
-        // conversion would turn into 'A'.
-        std::memcpy(&unit->record.bytes[reply::IP_ADDRESS], data + kvs::IP_ADDRESS,
-                    size_t(NETWORK_COMMAND_LEN - kvs::IP_ADDRESS));
-        h.applied = unit;
-        Acknowledge(*unit, h);
+Handling Responder::NetworkCommand(const uint8_t* data, size_t len) {
+    using namespace kv;
+    Handling h;
+    h.kind = "KVS";
+    NetworkSettings s;
+    if (!ParseNetworkCommand(data, int(len), s)) {
+        h.ignored = "bad-length";
         return h;
     }
+    SimUnit* unit = Addressed(s.macAddress, h);
+    if (!unit) return h;
+    // The command's bytes 3-28 are the reply's 5-30: copying them keeps every
+    // byte as sent, including type codes such as ':' that the index
+    // conversion would turn into 'A'.
+    std::memcpy(&unit->record.bytes[reply::IP_ADDRESS], data + kvs::IP_ADDRESS,
+                size_t(NETWORK_COMMAND_LEN - kvs::IP_ADDRESS));
+    h.applied = unit;
+    Acknowledge(*unit, h);
+    return h;
+}
 
-    if (magicIs(WIRELESS_MAGIC)) {
-        h.kind = "KVI";
-        WirelessSettings s;
-        if (!ParseWirelessCommand(data, int(len), s)) {
-            h.ignored = "bad-length";
-            return h;
-        }
-        SimUnit* unit = Addressed(s.macAddress, h);
-        if (!unit) return h;
-        unit->connection = data[kvi::CONNECTION];
-        unit->userName = s.userName;
-        unit->password = s.password;
-        h.applied = unit;
-        Acknowledge(*unit, h);
+Handling Responder::WirelessCommand(const uint8_t* data, size_t len) {
+    using namespace kv;
+    Handling h;
+    h.kind = "KVI";
+    WirelessSettings s;
+    if (!ParseWirelessCommand(data, int(len), s)) {
+        h.ignored = "bad-length";
         return h;
     }
+    SimUnit* unit = Addressed(s.macAddress, h);
+    if (!unit) return h;
+    unit->connection = data[kvi::CONNECTION];
+    unit->userName = s.userName;
+    unit->password = s.password;
+    h.applied = unit;
+    Acknowledge(*unit, h);
+    return h;
+}
 
+Handling Responder::Unrecognised() {
+    Handling h;
     h.kind = "other";
     h.ignored = "unknown-magic";
     return h;

@@ -41,6 +41,12 @@ public:
     const std::vector<SimUnit>& units() const { return m_units; }
 
 private:
+    // One per kind of datagram; Handle picks by the first three bytes.
+    Handling Discovery(size_t len) const;
+    Handling NetworkCommand(const uint8_t* data, size_t len);
+    Handling WirelessCommand(const uint8_t* data, size_t len);
+    static Handling Unrecognised();
+
     SimUnit* Find(const uint8_t* mac);
     // The unit a command names, with its MAC noted in h; nullptr (and h
     // marked ignored) when no unit here has that MAC.

@@ -52,6 +52,27 @@ bool ParseBytes(const std::string& text, char sep, size_t count, int base, uint8
     return true;
 }
 
+// Four code characters, each a printable non-blank byte ("1A;0").
+bool ParseTypes(const std::string& text, uint8_t* out) {
+    if (text.size() != 4) return false;
+    for (char c : text)
+        if (c <= 0x20 || c >= 0x7F) return false;
+    std::memcpy(out, text.data(), 4);
+    return true;
+}
+
+// Four TCP ports separated by commas ("4001,4002,4003,4004").
+bool ParsePorts(const std::string& text, uint16_t* out) {
+    const auto parts = Split(text, ',');
+    if (parts.size() != 4) return false;
+    for (size_t k = 0; k < 4; ++k) {
+        unsigned long v;
+        if (!ParseNumber(parts[k], 65535, v)) return false;
+        out[k] = uint16_t(v);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseUnitLine(const std::string& line, SimUnit& out, std::string& error) {
@@ -81,21 +102,11 @@ bool ParseUnitLine(const std::string& line, SimUnit& out, std::string& error) {
         error = "bad netmask '" + f[3] + "'";
         return false;
     }
-    bool typesOk = f[4].size() == 4;
-    for (char c : f[4]) typesOk = typesOk && c > 0x20 && c < 0x7F;
-    if (!typesOk) {
+    if (!ParseTypes(f[4], types)) {
         error = "bad types '" + f[4] + "' (want four code characters like 1A;0)";
         return false;
     }
-    std::memcpy(types, f[4].data(), 4);
-    const auto portTexts = Split(f[5], ',');
-    bool portsOk = portTexts.size() == 4;
-    for (size_t k = 0; portsOk && k < 4; ++k) {
-        unsigned long v;
-        portsOk = ParseNumber(portTexts[k], 65535, v);
-        if (portsOk) ports[k] = uint16_t(v);
-    }
-    if (!portsOk) {
+    if (!ParsePorts(f[5], ports)) {
         error = "bad ports '" + f[5] + "' (want four numbers 0..65535 like 4001,4002,4003,4004)";
         return false;
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "sim/EventLog.h"
+#include "sim/Options.h"
 #include "sim/SimUnit.h"
 #include "sim/UnitFile.h"
 #include "tests/support/Kvunit.h"
@@ -105,6 +107,67 @@ TEST(GeneratedUnits, DistinctMacsAndEveryTypeCode) {
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 4; ++k) codes.insert(char(units[size_t(i)].record.portTypeCode(k)));
     EXPECT_EQ(codes, (std::set<char>{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', ';', '0'}));
+}
+
+// Every field, so an option that sets the wrong one, or one too many, shows.
+std::string Describe(const kvsim::Options& o) {
+    return "units=" + std::to_string(o.units) + " file=" + o.unitFile +
+           " unicast=" + std::to_string(o.unicast) +
+           " replyDelay=" + std::to_string(o.replyDelayMs) +
+           " ackDelay=" + std::to_string(o.ackDelayMs) + " noAck=" + std::to_string(o.noAck) +
+           " junkFirst=" + std::to_string(o.junkFirst) +
+           " foreignAck=" + std::to_string(o.foreignAck) +
+           " replyLength=" + std::to_string(o.replyLength) + " logJson=" + o.logJson +
+           " quiet=" + std::to_string(o.quiet) + " help=" + std::to_string(o.help);
+}
+
+TEST(Options, EachOptionSetsItsOwnField) {
+    using kvsim::Options;
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void(Options&)> change;  // from the defaults
+    };
+    const Case cases[] = {
+        {{}, [](Options&) {}},
+        {{"--units", "3"}, [](Options& o) { o.units = 3; }},
+        {{"--units=10000"}, [](Options& o) { o.units = 10000; }},
+        {{"--units", "2", "--units", "5"}, [](Options& o) { o.units = 5; }},
+        {{"--file", "units.txt"}, [](Options& o) { o.unitFile = "units.txt"; }},
+        // Only the first '=' splits.
+        {{"--file=a=b"}, [](Options& o) { o.unitFile = "a=b"; }},
+        {{"--unicast"}, [](Options& o) { o.unicast = true; }},
+        {{"--reply-delay", "250"}, [](Options& o) { o.replyDelayMs = 250; }},
+        {{"--ack-delay=60000"}, [](Options& o) { o.ackDelayMs = 60000; }},
+        {{"--no-ack"}, [](Options& o) { o.noAck = true; }},
+        {{"--fault", "junk-first", "--fault=foreign-ack"},
+         [](Options& o) { o.junkFirst = o.foreignAck = true; }},
+        {{"--fault", "wrong-length"}, [](Options& o) { o.replyLength = 30; }},
+        {{"--fault", "wrong-length=1472"}, [](Options& o) { o.replyLength = 1472; }},
+        {{"--log-json", "/tmp/log.jsonl"}, [](Options& o) { o.logJson = "/tmp/log.jsonl"; }},
+        {{"--quiet"}, [](Options& o) { o.quiet = true; }},
+        {{"-h"}, [](Options& o) { o.help = true; }},
+        {{"--help"}, [](Options& o) { o.help = true; }},
+    };
+    for (const Case& c : cases) {
+        Options expected;
+        c.change(expected);
+        Options got;
+        got.units = 99;  // a parse that succeeds replaces all of it
+        std::string error;
+        ASSERT_TRUE(kvsim::ParseOptions(c.args, got, error)) << error;
+        EXPECT_EQ(Describe(got), Describe(expected)) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(error, "");
+    }
+}
+
+TEST(Options, AFailedParseLeavesTheOptionsAlone) {
+    kvsim::Options o;
+    o.units = 7;
+    std::string error;
+    EXPECT_FALSE(kvsim::ParseOptions({"--quiet", "--units", "3", "--bogus"}, o, error));
+    EXPECT_EQ(error, "unknown option '--bogus'");
+    EXPECT_EQ(o.units, 7);
+    EXPECT_FALSE(o.quiet);
 }
 
 TEST(EventLogLines, AnyBytesInAUserNameSurviveAsOneLine) {

@@ -4,25 +4,11 @@
 // it. Also the computer's end of the wire for tests that talk to kvunit
 // without the tool.
 //
-// kvunit's log has one flat JSON object a line. Every line has "t" (seconds
-// since kvunit started) and "event"; the other fields by event:
-//   ready   port (3000), units (how many it plays), reply_to ("broadcast" | "unicast")
-//   recv    one per datagram received: from ("10.77.0.1:3001"), len (its full
-//           length), kind ("KVD" | "KVS" | "KVI" | "other": its first three
-//           bytes), hex (its bytes, at most 2048)
-//   ignore  a datagram that did nothing: from, kind, len, reason ("bad-length"
-//           | "unknown-magic" | "unknown-mac"), mac (with "unknown-mac")
-//   apply   a command taken by a unit. kind "KVS": mac, ip, netmask ("a.b.c.d"),
-//           types (the four code bytes, e.g. "1A;0"), ports ("4001,4002,4003,4004").
-//           kind "KVI": mac, connection (the code byte: "1" Wireless, "2"
-//           Ethernet, "0" none), user, password (exact bytes)
-//   send    one per datagram sent: kind ("reply" | "ack" | "junk" |
-//           "foreign-ack"), to ("255.255.255.255:3001" or the sender's
-//           address:3001), mac (bytes 13-18, "" when shorter), len, hex
-//   error   a send that failed: what ("send"), kind, to, reason
-//   stop    signal ("SIGINT" | "SIGTERM"), the last line of a clean stop
-// MACs are "00:0A:3B:00:00:01" (upper case); --units N plays 00:0A:3B:00:00:01
-// to 00:0A:3B:00:00:N (hexadecimal).
+// kvunit's JSON log, event by event and field by field, is described in
+// sim/EventLog.h beside the code that writes it. The tests spell the field
+// names out themselves rather than share the writer's, so a misnamed field
+// in the log fails them. --units N plays 00:0A:3B:00:00:01 to
+// 00:0A:3B:00:00:N (hexadecimal).
 #include <sys/types.h>
 
 #include <csignal>
