@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/DialogTemplate.h"
+#include "platform/Latin1.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,15 +11,6 @@
 #include <algorithm>
 
 namespace platform {
-
-namespace {
-
-QString FromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
-
-}  // namespace
 
 // ---- ListView ----
 

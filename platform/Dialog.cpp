@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DataExchange.h"
+#include "platform/Latin1.h"
 #include "platform/MessageBox.h"
 
 #include <QAbstractButton>
@@ -18,15 +19,6 @@
 #include <QWindow>
 
 namespace platform {
-
-namespace {
-
-QString FromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
-
-}  // namespace
 
 // The top-level window of a Dialog: hands paint, keys, the window menu and
 // closing to its Dialog, and drags a frameless window by its surface.
@@ -166,8 +158,8 @@ void Dialog::CreateWindowAndControls() {
         m_timers.clear();
     });
     m_window->setWindowModality(Qt::ApplicationModal);
-    m_window->setWindowTitle(QString::fromLatin1(m_template.caption));
-    QFont font(QString::fromLatin1(m_template.hostFont));
+    m_window->setWindowTitle(FromLatin1(m_template.caption));
+    QFont font(FromLatin1(m_template.hostFont));
     font.setPixelSize(m_template.hostPixelSize);
     m_window->setFont(font);
     m_window->resize(DialogUnitsToPixelsX(m_template.cx, m_template.baseUnitX) + 2 * FrameWidth(),
@@ -176,7 +168,7 @@ void Dialog::CreateWindowAndControls() {
 
     m_systemMenu = new QMenu(m_window);
     const auto addStandard = [this](unsigned id, const char* text) {
-        QAction* action = m_systemMenu->addAction(QString::fromLatin1(text));
+        QAction* action = m_systemMenu->addAction(FromLatin1(text));
         QObject::connect(action, &QAction::triggered, m_window,
                          [this, id] { OnSysCommand(id, 0); });
     };
@@ -188,7 +180,7 @@ void Dialog::CreateWindowAndControls() {
 
 void Dialog::CreateControl(const ControlTemplate& control) {
     const int id = control.id;
-    const QString text = QString::fromLatin1(control.text ? control.text : "");
+    const QString text = FromLatin1(control.text ? control.text : "");
     QWidget* widget = nullptr;
     switch (control.kind) {
         case ControlKind::PushButton: {

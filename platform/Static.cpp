@@ -2,6 +2,7 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/DrawText.h"
+#include "platform/Latin1.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -105,7 +106,7 @@ void Static::UnsubclassWindow() {
 }
 
 std::string Static::GetWindowText() const {
-    return m_control ? m_control->Text().toLatin1().toStdString() : std::string();
+    return m_control ? ToLatin1(m_control->Text()) : std::string();
 }
 
 uint32_t Static::GetStyle() const {
