@@ -1,9 +1,15 @@
 #include "platform/Dialog.h"
 
 #include "platform/Bitmap.h"
+#include "platform/ComboBox.h"
 #include "platform/DataExchange.h"
+#include "platform/Edit.h"
+#include "platform/FlatButton.h"
+#include "platform/IpAddressCtrl.h"
 #include "platform/Latin1.h"
+#include "platform/ListView.h"
 #include "platform/MessageBox.h"
+#include "platform/StaticControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,8 +18,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
