@@ -60,13 +60,8 @@ void Dialog::CreateWindowAndControls() {
     m_window->move(0, 0);
 
     m_systemMenu = new QMenu(m_window);
-    const auto addStandard = [this](unsigned id, const char* text) {
-        QAction* action = m_systemMenu->addAction(FromLatin1(text));
-        QObject::connect(action, &QAction::triggered, m_window,
-                         [this, id] { OnSysCommand(id, 0); });
-    };
-    addStandard(SC_MINIMIZE, "Mi&nimize");
-    addStandard(SC_CLOSE, "&Close");
+    AppendSystemMenuItem(SC_MINIMIZE, "Mi&nimize");
+    AppendSystemMenuItem(SC_CLOSE, "&Close");
 
     for (const ControlTemplate& control : m_template.controls) CreateControl(control);
 }
