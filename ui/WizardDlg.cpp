@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "link/PopupDlg.h"
+#include "platform/ListView.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"

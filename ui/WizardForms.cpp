@@ -3,6 +3,8 @@
 
 #include "link/CommandExchange.h"
 #include "platform/DataExchange.h"
+#include "platform/IpAddressCtrl.h"
+#include "platform/ListView.h"
 #include "res/ResourceIds.h"
 #include "ui/WizardDlg.h"
 #include "wire/Codes.h"

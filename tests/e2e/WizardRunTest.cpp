@@ -5,7 +5,8 @@
 #include "tests/support/GuiApp.h"
 #include "tests/support/WizardDriver.h"
 
-#include "platform/Controls.h"
+#include "platform/ComboBox.h"
+#include "platform/ListView.h"
 
 using namespace res;
 using namespace wiztest;

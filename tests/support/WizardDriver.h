@@ -24,9 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Controls.h"
+#include "platform/Edit.h"
+#include "platform/ListView.h"
 #include "platform/MessageBox.h"
-#include "platform/Static.h"
+#include "platform/StaticControl.h"
 #include "res/ResourceIds.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/Kvunit.h"

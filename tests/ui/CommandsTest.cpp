@@ -3,6 +3,8 @@
 // what the user is told, and that the next press starts afresh.
 #include <gtest/gtest.h>
 
+#include "platform/ComboBox.h"
+#include "platform/IpAddressCtrl.h"
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/ComboBox.h"
 #include "platform/Sync.h"
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"

@@ -16,6 +16,7 @@
 #include "wire/DeviceRecord.h"
 
 #include <QPixmap>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
