@@ -95,7 +95,7 @@ std::string FormMismatch(const CKVWizardDlg& w, const Unit& u, const int typeInd
               std::to_string(w.GetComboBox(kTypeCombos[k])->GetCurSel()),
               std::to_string(typeIndexes[k]));
     }
-    if (!w.m_pChosenDevice || kv::FormatMac(w.m_pChosenDevice->macAddress()) != u.MacText())
+    if (!w.ChosenDevice() || kv::FormatMac(w.ChosenDevice()->macAddress()) != u.MacText())
         out += "the chosen record is not this unit's; ";
     return out;
 }
@@ -111,7 +111,7 @@ std::unique_ptr<WhenReady> WatchSearch(CKVWizardDlg& wizard, SearchSeen& seen) {
     return std::make_unique<WhenReady>([] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
                                        [&wizard, &seen] {
                                            seen.popupSeen = true;
-                                           seen.page = wizard.m_nPage;
+                                           seen.page = wizard.Page();
                                            seen.controls = PageMismatch(wizard, 4);
                                        });
 }
@@ -290,7 +290,7 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
         EXPECT_EQ(second.controls, "") << "while searching again";
         ASSERT_PAGE(wizard, 5);
         ASSERT_EQ(ListMismatch(list, kSecondUnits), "");
-        ASSERT_EQ(wizard.m_FoundDevices.size(), kSecondUnits.size());
+        ASSERT_EQ(wizard.FoundDevices().size(), kSecondUnits.size());
         EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
 
         // A second configuration, then NEXT captioned EXIT closes the wizard.
@@ -309,7 +309,7 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
 
     EXPECT_EQ(result, platform::IDCANCEL);
     EXPECT_EQ(wizard.widget(), nullptr);
-    EXPECT_TRUE(wizard.m_FoundDevices.empty()) << "the records outlived the window";
+    EXPECT_TRUE(wizard.FoundDevices().empty()) << "the records outlived the window";
     for (const Box& box : boxes.boxes)
         ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
 }

@@ -113,8 +113,10 @@ const std::vector<Unit> kUnits = {
             if (!Click(wizard, IDC_NEXT)) return false;
         return true;
     }
-    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
-    wizard.m_nPage = 4;
+    kv::DeviceRecordList found;
+    for (const Unit& u : kUnits) found.push_back(u.Record());
+    wizard.TakeFoundDevices(std::move(found));
+    wizard.GoToPage(4);
     if (!Click(wizard, IDC_NEXT)) return false;  // 4 -> 5, the list from those records
     switch (page) {
         case 4:
@@ -202,18 +204,18 @@ TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     BoxRecorder boxes;
     CKVWizardDlg wizard;
     ASSERT_TRUE(wizard.Create(false));
-    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
-    wizard.m_nPage = 5;
-    wizard.ShowPage();
-    wizard.m_nPage = 6;
-    wizard.ShowPage();
-    ASSERT_EQ(wizard.m_pChosenDevice, wizard.m_FoundDevices.front().get());
+    kv::DeviceRecordList found;
+    for (const Unit& u : kUnits) found.push_back(u.Record());
+    wizard.TakeFoundDevices(std::move(found));
+    wizard.GoToPage(5);
+    wizard.GoToPage(6);
+    ASSERT_EQ(wizard.ChosenDevice(), wizard.FoundDevices().front().get());
 
     wizard.FreeFoundDevices();
-    EXPECT_TRUE(wizard.m_FoundDevices.empty());
-    EXPECT_EQ(wizard.m_pChosenDevice, nullptr);
-    EXPECT_EQ(wizard.SendNetworkSettings(), 0);
-    EXPECT_EQ(wizard.SendWirelessSettings(), 0);
+    EXPECT_TRUE(wizard.FoundDevices().empty());
+    EXPECT_EQ(wizard.ChosenDevice(), nullptr);
+    EXPECT_FALSE(wizard.SendNetworkSettings());
+    EXPECT_FALSE(wizard.SendWirelessSettings());
     for (const Box& box : boxes.boxes)
         ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
     wizard.DestroyWindow();

@@ -100,12 +100,12 @@ class WizardOnSettingsPage {
 public:
     WizardOnSettingsPage() {
         wizard.Create(true);
-        wizard.m_FoundDevices.push_back(std::make_unique<kv::DeviceRecord>(
+        kv::DeviceRecordList found;
+        found.push_back(std::make_unique<kv::DeviceRecord>(
             kv::DeviceRecord::FromBytes(FormUnitReply().data())));
-        wizard.m_nPage = 5;
-        wizard.ShowPage();
-        wizard.m_nPage = 6;
-        wizard.ShowPage();
+        wizard.TakeFoundDevices(std::move(found));
+        wizard.GoToPage(5);
+        wizard.GoToPage(6);
     }
 
     // Each text goes into its port edit as typed.

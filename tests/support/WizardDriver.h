@@ -190,7 +190,7 @@ inline std::vector<int> VisibleOnPage(int page) {
 // that page; otherwise what differs.
 inline std::string PageMismatch(const CKVWizardDlg& wizard, int page) {
     std::string out;
-    if (wizard.m_nPage != page) out += "page index " + std::to_string(wizard.m_nPage) + "; ";
+    if (wizard.Page() != page) out += "page index " + std::to_string(wizard.Page()) + "; ";
     const std::vector<int> expected = VisibleOnPage(page);
     for (int id : AllWizardControls()) {
         const bool shouldShow = std::find(expected.begin(), expected.end(), id) != expected.end();

@@ -92,7 +92,7 @@ TEST_F(CommandsTest, NetworkCommandReachesTheUnitByteForByte) {
         m_boxes.boxes.clear();
 
         const double start = MonotonicNow();
-        EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 1);
+        EXPECT_TRUE(m_page.wizard.SendNetworkSettings());
         // An acknowledgement ends the wait on the poll that completes it.
         EXPECT_LT(MonotonicNow() - start, 1.0);
         EXPECT_TRUE(m_boxes.boxes.empty());
@@ -138,7 +138,7 @@ TEST_F(CommandsTest, WirelessCommandReachesTheUnitByteForByte) {
         const size_t before = unit->Events("recv", "KVI").size();
         m_boxes.boxes.clear();
 
-        EXPECT_EQ(m_page.wizard.SendWirelessSettings(), 1);
+        EXPECT_TRUE(m_page.wizard.SendWirelessSettings());
         EXPECT_TRUE(m_boxes.boxes.empty());
 
         std::vector<uint8_t> expected = {'K',  'V',  'I',  0x00, 0x0A,
@@ -170,7 +170,7 @@ TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWa
         m_boxes.boxes.clear();
 
         const double start = MonotonicNow();
-        EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 0);
+        EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
         const double waited = MonotonicNow() - start;
         EXPECT_GT(waited, 2.45);
         EXPECT_LT(waited, 4.5);
@@ -207,13 +207,13 @@ TEST_F(CommandsTest, AnotherMagicIsNoAcknowledgementAndTheNextPressStartsAfresh)
     ASSERT_TRUE(unit.WaitReady());
 
     double start = MonotonicNow();
-    EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 0);
+    EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
     EXPECT_GT(MonotonicNow() - start, 2.45);
     EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
 
     m_boxes.boxes.clear();
     start = MonotonicNow();
-    EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 1);
+    EXPECT_TRUE(m_page.wizard.SendNetworkSettings());
     EXPECT_LT(MonotonicNow() - start, 1.0);
     EXPECT_TRUE(m_boxes.boxes.empty());
     EXPECT_EQ(unit.Wait(), 0) << "the segment saw other commands than the two presses";

@@ -30,7 +30,7 @@ protected:
             std::make_unique<kvtest::Kvunit>(std::vector<std::string>{"--file", m_units.path()});
         ASSERT_TRUE(m_unit->Start()) << m_unit->error();
         m_page = std::make_unique<popuptest::WizardOnSettingsPage>();
-        ASSERT_NE(wizard().m_pChosenDevice, nullptr);
+        ASSERT_NE(wizard().ChosenDevice(), nullptr);
     }
 
     CKVWizardDlg& wizard() { return m_page->wizard; }
@@ -94,10 +94,7 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
         SCOPED_TRACE(c.name);
         CKVWizardDlg& w = wizard();
         // Members hold one set of values, the controls another.
-        w.m_nPort1 = 7001, w.m_nPort2 = 7002, w.m_nPort3 = 7003, w.m_nPort4 = 7004;
-        w.m_nType1 = w.m_nType2 = w.m_nType3 = w.m_nType4 = 3;
-        w.m_nConnection = 1;
-        w.m_strUserName = w.m_strPassword = "kept";
+        w.SetFormValues({{7001, 7002, 7003, 7004}, {3, 3, 3, 3}, 1, "kept", "kept"});
         std::array<std::string, 4> typed = {"4101", "4102", "4103", "4104"};
         typed[size_t(c.field)] = c.text;
         m_page->TypePorts(typed);
@@ -108,21 +105,20 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
         ASSERT_NO_FATAL_FAILURE(FocusElsewhere());
         m_boxes.boxes.clear();
 
-        const int result = c.wireless ? w.SendWirelessSettings() : w.SendNetworkSettings();
+        const bool sent = c.wireless ? w.SendWirelessSettings() : w.SendNetworkSettings();
 
-        const unsigned ports[4] = {w.m_nPort1, w.m_nPort2, w.m_nPort3, w.m_nPort4};
-        const int types[4] = {w.m_nType1, w.m_nType2, w.m_nType3, w.m_nType4};
+        const CKVWizardDlg::FormValues v = w.GetFormValues();
         if (c.reads) {
-            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(sent);
             EXPECT_TRUE(m_boxes.boxes.empty());
-            EXPECT_EQ(ports[c.field], 65535u);
-            EXPECT_EQ(types[3], 5);
-            EXPECT_EQ(w.m_nConnection, 0);
-            EXPECT_EQ(w.m_strUserName, "typed");
+            EXPECT_EQ(v.ports[c.field], 65535u);
+            EXPECT_EQ(v.types[3], 5);
+            EXPECT_EQ(v.connection, 0);
+            EXPECT_EQ(v.userName, "typed");
             ++(c.wireless ? wirelessSent : networkSent);
             continue;
         }
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(sent);
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         const std::string& message = m_boxes.boxes[0].text;
         if (c.namesBounds) {
@@ -133,16 +129,18 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
         // The failing field's own member is left out: a number out of range may
         // have been taken before its range was checked; it is never sent.
         for (int k = 0; k < 4; ++k) {
-            if (k < c.field)
-                EXPECT_EQ(ports[k], 4101u + unsigned(k)) << "port " << k + 1 << " was read before";
-            if (k > c.field)
-                EXPECT_EQ(ports[k], 7001u + unsigned(k))
+            if (k < c.field) {
+                EXPECT_EQ(v.ports[k], 4101u + unsigned(k))
+                    << "port " << k + 1 << " was read before";
+            } else if (k > c.field) {
+                EXPECT_EQ(v.ports[k], 7001u + unsigned(k))
                     << "port " << k + 1 << " must keep its value";
-            EXPECT_EQ(types[k], 3);
+            }
+            EXPECT_EQ(v.types[k], 3);
         }
-        EXPECT_EQ(w.m_nConnection, 1);
-        EXPECT_EQ(w.m_strUserName, "kept");
-        EXPECT_EQ(w.m_strPassword, "kept");
+        EXPECT_EQ(v.connection, 1);
+        EXPECT_EQ(v.userName, "kept");
+        EXPECT_EQ(v.password, "kept");
     }
     EXPECT_EQ(Received("KVS").size(), size_t(networkSent));
     EXPECT_EQ(Received("KVI").size(), size_t(wirelessSent));
@@ -196,14 +194,14 @@ TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
         ASSERT_NO_FATAL_FAILURE(FocusElsewhere());
         m_boxes.boxes.clear();
 
-        const int result = wizard().SendNetworkSettings();
+        const bool acknowledged = wizard().SendNetworkSettings();
         if (!c.text) {
-            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(acknowledged);
             EXPECT_TRUE(m_boxes.boxes.empty());
             sent.push_back(name);
             continue;
         }
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(acknowledged);
         EXPECT_EQ(m_boxes.boxes, (std::vector<BoxRecorder::Box>{{c.text, c.caption}}));
         EXPECT_EQ(wizard().FocusedId(), c.focus);
         // The entries stay as typed, for the user to correct.
@@ -226,9 +224,9 @@ TEST_F(FormsTest, NoCommandLeavesWithoutAChosenUnit) {
                                                  {res::IDC_EDIT_PORT3, "4003"},
                                                  {res::IDC_EDIT_PORT4, "4004"}};
     for (const auto& [id, text] : ports) bare.SetDlgItemText(id, text);
-    ASSERT_EQ(bare.m_pChosenDevice, nullptr);
-    EXPECT_EQ(bare.SendNetworkSettings(), 0);
-    EXPECT_EQ(bare.SendWirelessSettings(), 0);
+    ASSERT_EQ(bare.ChosenDevice(), nullptr);
+    EXPECT_FALSE(bare.SendNetworkSettings());
+    EXPECT_FALSE(bare.SendWirelessSettings());
     EXPECT_TRUE(Received("KVS").empty());
     EXPECT_TRUE(Received("KVI").empty());
 }
