@@ -1,7 +1,7 @@
 #pragma once
 // What the search, form and command tests share: one QApplication, message
-// boxes seen instead of shown, made-up replies, kvunit's unit files, and a
-// wizard window standing on its settings page.
+// boxes seen instead of shown, made-up replies, the form's unit as kvunit
+// plays it, and a wizard window standing on its settings page.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "tests/support/GuiApp.h"
 #include "tests/support/Replies.h"
 #include "tests/support/Segment.h"
+#include "tests/support/TempFile.h"
 #include "ui/WizardDlg.h"
 #include "wire/DeviceRecord.h"
 #include "wire/Protocol.h"
@@ -62,37 +63,9 @@ inline std::string Hex(const std::vector<uint8_t>& bytes) {
 // reads: MAC 00:0A:3B:F1:02:7C, firmware 4.12, 192.168.1.50/24, types
 // 1 A ; 0, ports 4001-4004.
 constexpr std::array<uint8_t, 6> FORM_UNIT_MAC = {0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C};
-constexpr const char* FORM_UNIT_LINE =
-    "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004";
+constexpr const char* FORM_UNIT_FILE =
+    "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n";
 inline Reply FormUnitReply() { return MakeReply(FORM_UNIT_MAC, {192, 168, 1, 50}); }
-
-// A units file for kvunit --file, removed with the object.
-class UnitFile {
-public:
-    explicit UnitFile(const std::vector<std::string>& lines) {
-        char name[] = "/tmp/popup-units-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) return;
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
-        close(fd);
-        if (written)
-            m_path = name;
-        else
-            unlink(name);
-    }
-    ~UnitFile() {
-        if (!m_path.empty()) unlink(m_path.c_str());
-    }
-    UnitFile(const UnitFile&) = delete;
-    UnitFile& operator=(const UnitFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The wizard window, offscreen, on page 6 with the form filled from one
 // found unit (FormUnitReply), as the device list's NEXT leaves it.

@@ -30,6 +30,7 @@
 #include "res/ResourceIds.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/TempFile.h"
 #include "ui/WizardDlg.h"
 #include "wire/DeviceRecord.h"
 
@@ -76,27 +77,15 @@ struct Unit {
 // its replies) on segment 1.
 class UnitsOnSegment {
 public:
-    explicit UnitsOnSegment(const std::vector<Unit>& units,
-                            std::vector<std::string> extraArgs = {}) {
-        char name[] = "/tmp/kvwizard-units-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) {
-            std::string text;
-            for (const Unit& u : units) text += u.FileLine();
-            (void)!write(fd, text.data(), text.size());
-            close(fd);
-            m_path = name;
-        }
-        std::vector<std::string> args = {"--file", m_path, "--quiet"};
+    explicit UnitsOnSegment(const std::vector<Unit>& units, std::vector<std::string> extraArgs = {})
+        : m_file(UnitFileText(units)) {
+        std::vector<std::string> args = {"--file", m_file.path(), "--quiet"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         m_kvunit = std::make_unique<kvtest::Kvunit>(args);
     }
-    ~UnitsOnSegment() {
-        m_kvunit.reset();
-        if (!m_path.empty()) unlink(m_path.c_str());
-    }
+    ~UnitsOnSegment() { m_kvunit.reset(); }  // kvunit stops before its file goes
 
-    bool Start() { return !m_path.empty() && m_kvunit->Start(); }
+    bool Start() { return !m_file.path().empty() && m_kvunit->Start(); }
     std::string error() const { return m_kvunit->error(); }
     kvtest::Kvunit& kvunit() { return *m_kvunit; }
     size_t Count(const std::string& event, const std::string& kind) {
@@ -104,7 +93,13 @@ public:
     }
 
 private:
-    std::string m_path;
+    static std::string UnitFileText(const std::vector<Unit>& units) {
+        std::string text;
+        for (const Unit& u : units) text += u.FileLine();
+        return text;
+    }
+
+    kvtest::TempFile m_file;
     std::unique_ptr<kvtest::Kvunit> m_kvunit;
 };
 

@@ -42,7 +42,7 @@ protected:
             m_page.wizard.GetIpAddressCtrl(id)->Field(i)->setText(fields[size_t(i)]);
     }
 
-    popuptest::UnitFile m_units{{popuptest::FORM_UNIT_LINE}};
+    kvtest::TempFile m_units{popuptest::FORM_UNIT_FILE};
     popuptest::WizardOnSettingsPage m_page;
     BoxRecorder m_boxes;
 };

@@ -47,7 +47,7 @@ protected:
         ASSERT_EQ(wizard().FocusedId(), res::IDC_COMBO_TYPE1);
     }
 
-    popuptest::UnitFile m_units{{popuptest::FORM_UNIT_LINE}};
+    kvtest::TempFile m_units{popuptest::FORM_UNIT_FILE};
     std::unique_ptr<kvtest::Kvunit> m_unit;
     std::unique_ptr<popuptest::WizardOnSettingsPage> m_page;
     BoxRecorder m_boxes;
