@@ -90,8 +90,7 @@ TEST(WizardSearch, TryAgainEscAndExit) {
     EXPECT_EQ(total, afterEsc + 25);
     QTest::qWait(600);
     EXPECT_EQ(units.Count("recv", "KVD"), total) << "requests after the wizard closed";
-    for (const Box& box : boxes.boxes)
-        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    ExpectNoBoxes(boxes);
 }
 
 }  // namespace

@@ -310,8 +310,7 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
     EXPECT_EQ(result, platform::IDCANCEL);
     EXPECT_EQ(wizard.widget(), nullptr);
     EXPECT_TRUE(wizard.FoundDevices().empty()) << "the records outlived the window";
-    for (const Box& box : boxes.boxes)
-        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    ExpectNoBoxes(boxes);
 }
 
 }  // namespace

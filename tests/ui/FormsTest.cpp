@@ -9,15 +9,13 @@
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"
+#include "tests/support/WizardDriver.h"
 
 namespace {
 
-using popuptest::BoxRecorder;
-
-constexpr int PORT_EDITS[4] = {res::IDC_EDIT_PORT1, res::IDC_EDIT_PORT2, res::IDC_EDIT_PORT3,
-                               res::IDC_EDIT_PORT4};
-constexpr int TYPE_COMBOS[4] = {res::IDC_COMBO_TYPE1, res::IDC_COMBO_TYPE2, res::IDC_COMBO_TYPE3,
-                                res::IDC_COMBO_TYPE4};
+using wiztest::BoxRecorder;
+using wiztest::PORT_EDITS;
+using wiztest::TYPE_COMBOS;
 
 // The form's unit played by kvunit on the segment, which acknowledges what
 // it is sent; the wizard on page 6 with that unit chosen.
@@ -25,11 +23,9 @@ class FormsTest : public testing::Test {
 protected:
     void SetUp() override {
         SKIP_OUTSIDE_PRIVATE_NETWORK();
-        ASSERT_FALSE(m_units.path().empty());
-        m_unit =
-            std::make_unique<kvtest::Kvunit>(std::vector<std::string>{"--file", m_units.path()});
+        m_unit = std::make_unique<wiztest::UnitsOnSegment>(std::vector{wiztest::FORM_UNIT});
         ASSERT_TRUE(m_unit->Start()) << m_unit->error();
-        m_page = std::make_unique<popuptest::WizardOnSettingsPage>();
+        m_page = std::make_unique<wiztest::WizardOnSettingsPage>();
         ASSERT_NE(wizard().ChosenDevice(), nullptr);
     }
 
@@ -38,7 +34,7 @@ protected:
     // What reached the unit, after a pause long enough for a stray datagram.
     std::vector<kvtest::KvunitEvent> Received(const std::string& kind) {
         platform::Sleep(300);
-        return m_unit->Events("recv", kind);
+        return m_unit->kvunit().Events("recv", kind);
     }
 
     // The focus starts somewhere no check ever sends it.
@@ -47,9 +43,8 @@ protected:
         ASSERT_EQ(wizard().FocusedId(), res::IDC_COMBO_TYPE1);
     }
 
-    kvtest::TempFile m_units{popuptest::FORM_UNIT_FILE};
-    std::unique_ptr<kvtest::Kvunit> m_unit;
-    std::unique_ptr<popuptest::WizardOnSettingsPage> m_page;
+    std::unique_ptr<wiztest::UnitsOnSegment> m_unit;
+    std::unique_ptr<wiztest::WizardOnSettingsPage> m_page;
     BoxRecorder m_boxes;
 };
 
@@ -210,7 +205,7 @@ TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
     }
     const auto received = Received("KVS");
     EXPECT_EQ(received.size(), sent.size());
-    const auto applied = m_unit->Events("apply", "KVS");
+    const auto applied = m_unit->kvunit().Events("apply", "KVS");
     ASSERT_EQ(applied.size(), sent.size());
     for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(applied[i].Get("ports"), sent[i]);
 }
