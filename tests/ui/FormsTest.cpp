@@ -141,9 +141,11 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
     EXPECT_EQ(Received("KVI").size(), size_t(wirelessSent));
 }
 
-// The port rules as NEXT applies them: the first failing rule's message,
-// caption and focus, and no command; ports that pass are sent.
-TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
+// What the port rules' verdict does on screen, for a few rows of the table
+// in tests/wire: the message with its own caption, the focus on the field
+// it names (each of the four once), the entries left as typed, and nothing
+// on the wire; ports that pass are sent.
+TEST_F(FormsTest, PortRuleVerdictsShowTheirMessageAndMoveTheFocus) {
     constexpr const char* RESERVED = "Tcp port number cannot be 3000 or 5000-5010.";
     constexpr const char* UNIQUE = "All port numbers must be unique.";
     struct Case {
@@ -154,31 +156,16 @@ TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
     };
     const Case cases[] = {
         {{"2999", "3001", "4999", "5011"}, nullptr, nullptr, 0},
-        {{"3001", "2999", "5011", "4999"}, nullptr, nullptr, 0},
-        {{"3000", "4002", "4003", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT1},
-        {{"4001", "5000", "4003", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT2},
         {{"4001", "4002", "5005", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT3},
         {{"4001", "4002", "4003", "5010"}, RESERVED, "Error", res::IDC_EDIT_PORT4},
-        // Every reserved-port rule comes before every uniqueness rule.
-        {{"4001", "5005", "4001", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT2},
-        {{"3000", "3000", "4003", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT1},
-        {{"4001", "4001", "4003", "5010"}, RESERVED, "Error", res::IDC_EDIT_PORT4},
         {{"4001", "4002", "4003", "4001"},
          "Tcp port# 1 duplicates with others.",
          UNIQUE,
          res::IDC_EDIT_PORT1},
-        {{"4001", "4002", "4002", "4002"},
-         "Tcp port# 2 duplicates with others.",
-         UNIQUE,
-         res::IDC_EDIT_PORT2},
         {{"4001", "4002", "4003", "4002"},
          "Tcp port# 2 duplicates with others.",
          UNIQUE,
          res::IDC_EDIT_PORT2},
-        {{"4001", "4002", "4003", "4003"},
-         "Tcp port# 3 duplicates with port# 4.",
-         UNIQUE,
-         res::IDC_EDIT_PORT3},
     };
     std::vector<std::string> sent;
     for (const Case& c : cases) {
