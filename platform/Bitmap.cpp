@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 
@@ -176,13 +177,33 @@ Bitmap Bitmap::FromDib(const unsigned char* data, std::size_t size) {
     return Bitmap(DecodePixels(data, *dib));
 }
 
+Bitmap Bitmap::FromScaledImage(const unsigned char* data, std::size_t size, int scale) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX) || scale < 1) return {};
+    QImage image = QImage::fromData(data, static_cast<int>(size));
+    if (image.isNull() || image.width() % scale != 0 || image.height() % scale != 0 ||
+        image.width() / scale > MAX_SIDE || image.height() / scale > MAX_SIDE)
+        return {};
+    image.setDevicePixelRatio(scale);
+    return Bitmap(std::move(image), scale);
+}
+
 void DrawBitmap(QPainter& painter, const Bitmap& bitmap, int clientWidth, int clientHeight) {
     if (bitmap.IsNull() || clientWidth <= 0 || clientHeight <= 0) return;
     const int width = std::min(clientWidth, bitmap.Width());
     const int height = std::min(clientHeight, bitmap.Height());
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), bitmap.Image(), QRect(0, 0, width, height));
+    const int scale = bitmap.Scale();
+    if (scale == 1) {
+        painter.drawImage(QPoint(0, 0), bitmap.Image(), QRect(0, 0, width, height));
+    } else {
+        // Where the screen's ratio is the bitmap's, its pixels land one to
+        // one; elsewhere they are blended rather than repeated or dropped.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !qFuzzyCompare(ratio, qreal(scale)));
+        painter.drawImage(QRectF(0, 0, width, height), bitmap.Image(),
+                          QRectF(0, 0, width * scale, height * scale));
+    }
     painter.restore();
 }
 

@@ -49,6 +49,21 @@ KVART_PICTURE(141);
 KVART_PICTURE(142);
 KVART_BLOB(kvart_icon_128, "kvwizard.ico", 0);
 
+// The same pictures at twice their pixels, as PNG files (all but 142, which
+// no window shows).
+#define KVART_PICTURE_2X(id) KVART_BLOB(kvart_picture_##id##_2x, "picture-" #id "@2x.png", 0)
+
+KVART_PICTURE_2X(132);
+KVART_PICTURE_2X(133);
+KVART_PICTURE_2X(134);
+KVART_PICTURE_2X(135);
+KVART_PICTURE_2X(136);
+KVART_PICTURE_2X(137);
+KVART_PICTURE_2X(138);
+KVART_PICTURE_2X(139);
+KVART_PICTURE_2X(140);
+KVART_PICTURE_2X(141);
+
 namespace res {
 
 namespace {
@@ -66,10 +81,25 @@ const Entry PICTURES[] = {KVART_ENTRY(132), KVART_ENTRY(133), KVART_ENTRY(134), 
                           KVART_ENTRY(140), KVART_ENTRY(141), KVART_ENTRY(142)};
 #undef KVART_ENTRY
 
+#define KVART_ENTRY_2X(id) \
+    Entry { id, kvart_picture_##id##_2x, &kvart_picture_##id##_2x_size }
+const Entry PICTURES_2X[] = {KVART_ENTRY_2X(132), KVART_ENTRY_2X(133), KVART_ENTRY_2X(134),
+                             KVART_ENTRY_2X(135), KVART_ENTRY_2X(136), KVART_ENTRY_2X(137),
+                             KVART_ENTRY_2X(138), KVART_ENTRY_2X(139), KVART_ENTRY_2X(140),
+                             KVART_ENTRY_2X(141)};
+#undef KVART_ENTRY_2X
+
 }  // namespace
 
 Blob FindBitmap(int id) {
     for (const Entry& e : PICTURES)
+        if (e.id == id) return Blob{e.data, static_cast<std::size_t>(*e.size)};
+    return {};
+}
+
+Blob FindLargerBitmap(int id, int scale) {
+    if (scale != 2) return {};
+    for (const Entry& e : PICTURES_2X)
         if (e.id == id) return Blob{e.data, static_cast<std::size_t>(*e.size)};
     return {};
 }

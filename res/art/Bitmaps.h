@@ -16,6 +16,15 @@ struct Blob {
 // followed by the pixel rows, with no file header. Empty for an unknown id.
 Blob FindBitmap(int id);
 
+// The scales at which the shown pictures are also drawn, for screens that
+// show each picture pixel as more than one of theirs.
+inline constexpr int LARGER_SCALES[] = {2};
+
+// Picture id drawn at scale times its pixels (one of LARGER_SCALES), as a
+// PNG file. Empty for an unknown id or scale, and for picture 142, which no
+// window shows.
+Blob FindLargerBitmap(int id, int scale);
+
 // The .ico file of icon id (128). Empty for an unknown id.
 Blob FindIcon(int id);
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/GuiApp.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,82 @@ TEST(Bitmap, DrawCopiesToTheCornerCutToTheClientAreaWithoutFilling) {
     EXPECT_EQ(target.pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(target.pixel(2, 0), qRgb(1, 2, 3)) << "past the client width";
     EXPECT_EQ(target.pixel(0, 2), qRgb(1, 2, 3)) << "below the picture: not filled";
+}
+
+namespace {
+
+// A PNG of a picture drawn at scale: width x height of its own pixels, each
+// a scale x scale block of the colour pixels gives for it, with one odd
+// device pixel in the top-left block so a copy that drops or blends the
+// finer pixels shows.
+std::vector<unsigned char> MakeScaledPng(int width, int height, int scale,
+                                         const std::vector<uint32_t>& pixels) {
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, 0xFF000000u | pixels[(y / scale) * width + x / scale]);
+    image.setPixel(1, 1, qRgb(9, 9, 9));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(Bitmap, AScaledPictureHasTheSizeOfItsOwnPixels) {
+    const std::vector<unsigned char> png = MakeScaledPng(3, 2, 2, SIX);
+    const Bitmap bitmap = Bitmap::FromScaledImage(png.data(), png.size(), 2);
+    ASSERT_FALSE(bitmap.IsNull());
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.Scale(), 2);
+    // Pixels that do not divide by the scale, bytes that are no picture.
+    EXPECT_TRUE(Bitmap::FromScaledImage(png.data(), png.size(), 4).IsNull());
+    EXPECT_TRUE(Bitmap::FromScaledImage(png.data(), png.size() / 2, 2).IsNull());
+    EXPECT_TRUE(Bitmap::FromScaledImage(png.data(), png.size(), 0).IsNull());
+    EXPECT_TRUE(Bitmap::FromScaledImage(nullptr, 10, 2).IsNull());
+}
+
+// On a screen of the picture's ratio every pixel lands one to one, cut to
+// the client area like the stored pictures; on a screen of another ratio it
+// is scaled to the same place, blended rather than dropped.
+TEST(Bitmap, AScaledPictureDrawsItsOwnPixelsAtItsRatio) {
+    const std::vector<unsigned char> png = MakeScaledPng(3, 2, 2, SIX);
+    const Bitmap bitmap = Bitmap::FromScaledImage(png.data(), png.size(), 2);
+    ASSERT_FALSE(bitmap.IsNull());
+
+    QImage target(8, 8, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2);  // a 4 x 4 client area
+    target.fill(qRgb(1, 2, 3));
+    {
+        QPainter painter(&target);
+        platform::DrawBitmap(painter, bitmap, 2, 4);  // narrower than the picture
+    }
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(1, 1), qRgb(9, 9, 9)) << "the finer pixel is kept";
+    EXPECT_EQ(target.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(target.pixel(4, 0), qRgb(1, 2, 3)) << "past the client width";
+    EXPECT_EQ(target.pixel(0, 4), qRgb(1, 2, 3)) << "below the picture: not filled";
+
+    QImage half(6, 6, QImage::Format_RGB32);  // a ratio of 1.5: a 4 x 4 client area
+    half.setDevicePixelRatio(1.5);
+    half.fill(qRgb(1, 2, 3));
+    {
+        QPainter painter(&half);
+        platform::DrawBitmap(painter, bitmap, 4, 4);
+    }
+    // Three by two picture pixels in 4.5 x 3 screen pixels: a screen pixel
+    // inside one block keeps its colour, the one over the odd finer pixel
+    // blends it with its block.
+    EXPECT_EQ(half.pixel(2, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(half.pixel(3, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(half.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(half.pixel(3, 2), qRgb(0, 0, 0));
+    EXPECT_NE(half.pixel(0, 0), qRgb(255, 0, 0)) << "blended with the finer pixel";
+    EXPECT_NE(half.pixel(0, 0), qRgb(9, 9, 9));
+    EXPECT_EQ(half.pixel(0, 5), qRgb(1, 2, 3)) << "below the picture: not filled";
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace art {
 
@@ -112,19 +113,34 @@ void Blur(QImage& image, int radius) {
     }
 }
 
-Canvas::Canvas(int id, int width, int height)
-    : m_id(id), m_image(width, height, QImage::Format_ARGB32_Premultiplied) {
+Canvas::Canvas(int id, int width, int height, int scale)
+    : m_id(id),
+      m_scale(scale),
+      m_rect(0, 0, width, height),
+      m_image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied) {
+    if (scale < 1) Fail("scale " + std::to_string(scale));
+    m_image.setDevicePixelRatio(scale);
     m_image.fill(colour::GROUND);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                               QPainter::SmoothPixmapTransform);
 }
 
-Canvas::Canvas(int id, const QImage& base)
-    : m_id(id), m_image(base.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {
+Canvas::Canvas(int id, const QImage& base, std::vector<std::string> baseTexts)
+    : m_id(id),
+      m_scale(qRound(base.devicePixelRatio())),
+      m_rect(QPoint(0, 0), base.deviceIndependentSize().toSize()),
+      m_image(base.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+      m_drawn(std::move(baseTexts)) {
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                               QPainter::SmoothPixmapTransform);
+}
+
+const res::PictureWords& Canvas::Words() const {
+    const res::PictureWords* words = res::FindPictureWords(m_id);
+    if (!words) Fail("has no words in res/art/Words.cpp");
+    return *words;
 }
 
 Canvas::~Canvas() = default;
@@ -150,6 +166,7 @@ QRect Canvas::Text(const QRect& box, const QString& text, const QFont& font, con
              "x" + std::to_string(need.height()) + ", has " + std::to_string(box.width()) + "x" +
              std::to_string(box.height()));
     Claim(need, "text");
+    m_drawn.push_back(text.toStdString());
     QPainter& p = *m_painter;
     p.setFont(font);
     p.setPen(colour);
@@ -164,6 +181,7 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
     if (need.width() > box.width() || need.height() > box.height())
         Fail("glowing text \"" + text.toStdString() + "\" does not fit");
     Claim(need, "text");
+    m_drawn.push_back(text.toStdString());
 
     // As outlines rather than through the glyph cache: the same text then
     // comes out pixel for pixel the same in every picture that has it.
@@ -183,10 +201,13 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
     path.translate(x, baseline);
 
     // The halo is drawn on a margin around the box and blurred there, so it
-    // fades out instead of ending at the box's edge.
+    // fades out instead of ending at the box's edge. It has the picture's
+    // own pixels, so it is blurred as far in the picture at every scale.
     const int margin = 3 * radius;
     const QPoint origin = box.topLeft() - QPoint(margin, margin);
-    QImage halo(box.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    QImage halo((box.size() + QSize(2 * margin, 2 * margin)) * m_scale,
+                QImage::Format_ARGB32_Premultiplied);
+    halo.setDevicePixelRatio(m_scale);
     halo.fill(Qt::transparent);
     {
         QPainter hp(&halo);
@@ -195,7 +216,7 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
         hp.setBrush(glow);
         hp.drawPath(path.translated(-origin));
     }
-    Blur(halo, radius);
+    Blur(halo, radius * m_scale);
     QPainter& p = *m_painter;
     p.drawImage(origin, halo);
     p.drawImage(origin, halo);
@@ -208,6 +229,21 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
 
 QImage Canvas::Finish() {
     m_painter->end();
+    // Every word of the picture drawn, each once, and nothing else.
+    std::vector<std::string> drawn = m_drawn;
+    std::vector<std::string> words = res::DrawnTexts(Words());
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(words.begin(), words.end());
+    if (drawn != words) {
+        std::vector<std::string> extra, missing;
+        std::set_difference(drawn.begin(), drawn.end(), words.begin(), words.end(),
+                            std::back_inserter(extra));
+        std::set_difference(words.begin(), words.end(), drawn.begin(), drawn.end(),
+                            std::back_inserter(missing));
+        Fail("draws other texts than its words: " +
+             (extra.empty() ? std::string() : "not in its words \"" + extra.front() + "\" ") +
+             (missing.empty() ? std::string() : "not drawn \"" + missing.front() + "\""));
+    }
     return m_image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -241,7 +277,7 @@ void KeepOutWizardButtons(Canvas& c) { c.KeepOut(QRect(384, 360, 216, 40), "wiza
 
 namespace {
 
-void DrawColumn(Canvas& c, int step) {
+void DrawColumn(Canvas& c, int step, const std::string& mark) {
     QPainter& p = c.P();
     const QRect column(0, 0, COLUMN_WIDTH, c.Rect().height());
     QLinearGradient g(column.topLeft(), column.bottomLeft());
@@ -256,14 +292,14 @@ void DrawColumn(Canvas& c, int step) {
 
     QFont label = Condensed(12, true);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    c.Text(QRect(0, 14, COLUMN_WIDTH, 16), QStringLiteral("STEP"), label, colour::SOFT_TEXT,
-           Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(QRect(0, 14, COLUMN_WIDTH, 16), QString::fromLatin1(res::STEP_LABEL), label,
+           colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
     c.GlowText(QRect(4, 26, COLUMN_WIDTH - 8, 116), QString::number(step), Sans(92, true),
                QColor(232, 244, 255), colour::GLOW, 9);
 
-    QFont mark = Condensed(15, true);
-    mark.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    c.Text(QRect(0, c.Rect().height() - 40, COLUMN_WIDTH, 24), QStringLiteral("VEXA"), mark,
+    QFont markFont = Condensed(15, true);
+    markFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    c.Text(QRect(0, c.Rect().height() - 40, COLUMN_WIDTH, 24), Q(mark), markFont,
            QColor(120, 170, 230, 170), Qt::AlignCenter);
 
     // One dot per step, the current one lit: where this page lies in the run.
@@ -334,11 +370,15 @@ void DrawBand(Canvas& c, const QString& title, const QString& subtitle) {
 
 }  // namespace
 
-void DrawStepFrame(Canvas& c, int step, const QString& title, const QString& subtitle) {
+void DrawStepFrame(Canvas& c) {
+    const res::PictureWords& words = c.Words();
+    if (words.step <= 0 || words.marks.size() != 1)
+        throw LayoutError("picture " + std::to_string(c.Id()) +
+                          ": a step picture has a step and one mark");
     KeepOutWizardButtons(c);
     DrawGround(c, c.Rect());
-    DrawColumn(c, step);
-    DrawBand(c, title, subtitle);
+    DrawColumn(c, words.step, words.marks[0]);
+    DrawBand(c, Q(words.title), Q(words.subtitle));
 }
 
 }  // namespace art

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include "res/art/Words.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,19 +42,27 @@ void LoadFonts(const QString& dir);
 QFont Sans(int pixelSize, bool bold = false);
 QFont Condensed(int pixelSize, bool bold = false);
 
-// One picture being drawn. Texts and drawings claim rectangles; a claim that
-// overlaps a keep-out rectangle (where controls lie) or leaves the picture
-// is a LayoutError naming the picture.
+// One picture being drawn, at width x height and scale pixels for each of
+// them: everything is placed in the picture's own coordinates, and a scale
+// of 2 draws the same picture with four times the pixels, for screens that
+// show each of its pixels as 2 x 2. Texts and drawings claim rectangles; a
+// claim that overlaps a keep-out rectangle (where controls lie) or leaves
+// the picture is a LayoutError naming the picture. The texts drawn must be
+// the picture's words (res/art/Words.h), each once: Finish checks.
 class Canvas {
 public:
-    Canvas(int id, int width, int height);
-    // A picture drawn over a copy of another one.
-    Canvas(int id, const QImage& base);
+    Canvas(int id, int width, int height, int scale = 1);
+    // A picture drawn over a copy of another one (at that one's scale),
+    // which already shows baseTexts.
+    Canvas(int id, const QImage& base, std::vector<std::string> baseTexts);
     ~Canvas();
 
     int Id() const { return m_id; }
+    int Scale() const { return m_scale; }
     QPainter& P() { return *m_painter; }
-    QRect Rect() const { return m_image.rect(); }
+    QRect Rect() const { return m_rect; }
+    // The picture's words; a LayoutError when it has none.
+    const res::PictureWords& Words() const;
 
     void KeepOut(const QRect& r, const char* what);
     void Claim(const QRect& r, const char* what);
@@ -66,6 +76,8 @@ public:
     void GlowText(const QRect& box, const QString& text, const QFont& font, const QColor& fill,
                   const QColor& glow, int radius, int flags = Qt::AlignCenter);
 
+    // The finished picture: scale x its size in pixels, that scale as its
+    // device pixel ratio.
     QImage Finish();
 
 private:
@@ -76,7 +88,10 @@ private:
     [[noreturn]] void Fail(const std::string& message) const;
 
     int m_id;
+    int m_scale;
+    QRect m_rect;
     QImage m_image;
+    std::vector<std::string> m_drawn;  // every text drawn, in drawing order
     std::unique_ptr<QPainter> m_painter;
     std::vector<Zone> m_keepOut;
 };
@@ -84,10 +99,14 @@ private:
 // The dark ground with its faint repeated letters, over area.
 void DrawGround(Canvas& c, const QRect& area);
 
-// The shared frame of the step pictures: ground, numeral column with the
-// glowing step number and the step dots, and the header band with the title
-// and an optional subtitle. Also marks the wizard's button row as keep-out.
-void DrawStepFrame(Canvas& c, int step, const QString& title, const QString& subtitle = {});
+// The shared frame of the step pictures, from the picture's words: ground,
+// numeral column with the glowing step number, the step dots and the
+// maker's mark, and the header band with the title and the subtitle, if
+// any. Also marks the wizard's button row as keep-out.
+void DrawStepFrame(Canvas& c);
+
+// A piece of the picture's words as Qt text.
+inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The wizard buttons lie over the bottom right of every wizard picture.
 void KeepOutWizardButtons(Canvas& c);
@@ -100,7 +119,7 @@ constexpr int COLUMN_WIDTH = 96;
 constexpr int BAND_HEIGHT = 66;
 
 // Blurs an ARGB32 premultiplied image in place (three box passes, close to
-// a Gaussian), used for the glows.
+// a Gaussian), used for the glows. radius is in the image's own pixels.
 void Blur(QImage& image, int radius);
 
 }  // namespace art

@@ -29,6 +29,17 @@ int Paragraph(Canvas& c, int top, const QString& text, int bottom = 180,
     return used.bottom() + 9;
 }
 
+// The picture's pieces of one kind (paragraphs, captions), which its drawing
+// places one by one: there must be as many as it has places for.
+const std::vector<std::string>& Pieces(const Canvas& c, const std::vector<std::string>& pieces,
+                                       std::size_t count, const char* what) {
+    if (pieces.size() != count)
+        throw LayoutError("picture " + std::to_string(c.Id()) + ": " + std::to_string(count) + " " +
+                          what + " have their places, its words have " +
+                          std::to_string(pieces.size()));
+    return pieces;
+}
+
 void Caption(Canvas& c, const QRectF& under, const QString& text, int width = 120) {
     const QRect box(qRound(under.center().x()) - width / 2, qRound(under.bottom()) + 2, width, 16);
     c.Text(box, text, Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
@@ -95,14 +106,16 @@ void DrawLogoPanel(Canvas& c) {
     p.setPen(QPen(QColor(245, 250, 255), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(trace);
 
+    const std::vector<std::string>& marks = c.Words().marks;
+    if (marks.size() != 2) throw LayoutError("picture 132: the panel has a name and a tag line");
     QFont word = Sans(44, true);
     word.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    c.GlowText(QRect(0, 196, PANEL_W, 56), QStringLiteral("VEXA"), word, QColor(245, 250, 255),
-               colour::GLOW, 7);
+    c.GlowText(QRect(0, 196, PANEL_W, 56), Q(marks[0]), word, QColor(245, 250, 255), colour::GLOW,
+               7);
     QFont tag = Condensed(11, true);
     tag.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
-    c.Text(QRect(0, 254, PANEL_W, 16), QStringLiteral("CONFIGURATION WIZARD"), tag,
-           colour::LIGHT_BLUE, Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(QRect(0, 254, PANEL_W, 16), Q(marks[1]), tag, colour::LIGHT_BLUE,
+           Qt::AlignHCenter | Qt::AlignTop);
 
     // A quiet trace along the foot of the panel, echoing the emblem.
     QPainterPath foot;
@@ -123,15 +136,16 @@ void DrawLogoPanel(Canvas& c) {
     p.fillRect(QRect(PANEL_W, 0, 12, PAGE_H), shade);
 }
 
-QImage Welcome() {
-    Canvas c(132, PAGE_W, PAGE_H);
+QImage Welcome(int scale) {
+    Canvas c(132, PAGE_W, PAGE_H, scale);
+    const res::PictureWords& words = c.Words();
     KeepOutWizardButtons(c);
     DrawGround(c, c.Rect());
     DrawLogoPanel(c);
 
     const int left = 232;
     const int right = 584;
-    c.GlowText(QRect(left, 38, right - left, 48), QStringLiteral("Welcome"), Condensed(36, true),
+    c.GlowText(QRect(left, 38, right - left, 48), Q(words.title), Condensed(36, true),
                colour::LIGHT_BLUE, colour::GLOW, 5, Qt::AlignLeft | Qt::AlignVCenter);
     QLinearGradient rule(left, 0, right, 0);
     rule.setColorAt(0, QColor(138, 200, 255, 180));
@@ -141,41 +155,29 @@ QImage Welcome() {
     auto text = [&](int top, const QString& s, const QFont& font, const QColor& colour) {
         return c.Text(QRect(left, top, right - left, 330 - top), s, font, colour).bottom() + 14;
     };
-    int y = text(108,
-                 QStringLiteral("This wizard helps you configure your VEXA monitoring hardware "
-                                "for use on your network."),
-                 Sans(17), colour::LIGHT_BLUE);
-    y = text(y,
-             QStringLiteral("It finds the VEXA units on this computer's local network and sets up "
-                            "one unit at a time: its IP address and netmask, the TCP port and the "
-                            "attached equipment of each serial port, and its wireless settings."),
-             Sans(13), QColor(170, 212, 250));
-    text(y,
-         QStringLiteral("Have the unit, its network cable and its power adapter at hand, then "
-                        "press NEXT to begin."),
-         Sans(13), colour::LIGHT_BLUE);
+    const std::vector<std::string>& body = words.body;
+    if (body.size() != 3) throw LayoutError("picture 132: three paragraphs");
+    int y = text(108, Q(body[0]), Sans(17), colour::LIGHT_BLUE);
+    y = text(y, Q(body[1]), Sans(13), QColor(170, 212, 250));
+    text(y, Q(body[2]), Sans(13), colour::LIGHT_BLUE);
     return c.Finish();
 }
 
 // --- 133 to 136 ----------------------------------------------------------
 
-QImage Connect() {
-    Canvas c(133, PAGE_W, PAGE_H);
-    DrawStepFrame(c, 1, QStringLiteral("Connect the unit to your network"),
-                  QStringLiteral("A switch or router on the same LAN as this computer"));
-    int y = Paragraph(c, BODY_TOP,
-                      QStringLiteral("This wizard configures VEXA units that are on the same local "
-                                     "network (LAN) as this computer."));
-    Paragraph(c, y,
-              QStringLiteral("Plug the unit's network cable into a 10/100 Ethernet switch or home "
-                             "router on that network."));
+QImage Connect(int scale) {
+    Canvas c(133, PAGE_W, PAGE_H, scale);
+    DrawStepFrame(c);
+    const std::vector<std::string>& body = Pieces(c, c.Words().body, 2, "paragraphs");
+    const std::vector<std::string>& captions = Pieces(c, c.Words().captions, 4, "captions");
+    int y = Paragraph(c, BODY_TOP, Q(body[0]));
+    Paragraph(c, y, Q(body[1]));
 
     const UnitPoints unit = DrawUnit(c, QPointF(122, 262), 0.7, UnitLeds{});
-    Caption(c, unit.bounds, QStringLiteral("VEXA unit"));
+    Caption(c, unit.bounds, Q(captions[0]));
     const SwitchPoints sw = DrawSwitch(c, QPointF(318, 226), 0.8);
     c.Text(QRect(qRound(sw.bounds.center().x()) - 60, qRound(sw.bounds.top()) - 18, 120, 16),
-           QStringLiteral("switch or router"), Condensed(12), colour::SOFT_TEXT,
-           Qt::AlignHCenter | Qt::AlignTop);
+           Q(captions[1]), Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
 
     QPainterPath cable;
     cable.moveTo(unit.ethernet + QPointF(0, 8));
@@ -186,9 +188,9 @@ QImage Connect() {
     DrawNetworkPlug(c, sw.port, 0.8);
 
     const QRectF pc = DrawComputer(c, QPointF(504, 158), 0.8);
-    Caption(c, pc, QStringLiteral("this computer"), 90);
+    Caption(c, pc, Q(captions[2]), 90);
     const QRectF cloud = DrawCloud(c, QPointF(506, 272), 0.8);
-    Caption(c, cloud, QStringLiteral("uplink"), 80);
+    Caption(c, cloud, Q(captions[3]), 80);
 
     const QColor arrowColour(120, 200, 255);
     QPainterPath toPc;
@@ -204,25 +206,19 @@ QImage Connect() {
     return c.Finish();
 }
 
-QImage PowerUp() {
-    Canvas c(134, PAGE_W, PAGE_H);
-    DrawStepFrame(c, 2, QStringLiteral("Power up the unit"),
-                  QStringLiteral("Power adapter into the wall outlet, then watch the LEDs"));
-    int y =
-        Paragraph(c, BODY_TOP,
-                  QStringLiteral("Plug the power adapter into a wall outlet, then plug its cable "
-                                 "into the power socket of the unit."));
-    Paragraph(c, y,
-              QStringLiteral("The LEDs of the unit should light up. If the yellow LED stays dark, "
-                             "the network connection is at fault: check the network cable."),
-              190);
+QImage PowerUp(int scale) {
+    Canvas c(134, PAGE_W, PAGE_H, scale);
+    DrawStepFrame(c);
+    const std::vector<std::string>& body = Pieces(c, c.Words().body, 2, "paragraphs");
+    const std::vector<std::string>& captions = Pieces(c, c.Words().captions, 3, "captions");
+    int y = Paragraph(c, BODY_TOP, Q(body[0]));
+    Paragraph(c, y, Q(body[1]), 190);
 
     const OutletPoints outlet = DrawOutletWithAdapter(c, QPointF(128, 200), 1.0);
-    Caption(c, outlet.bounds, QStringLiteral("wall outlet"), 90);
+    Caption(c, outlet.bounds, Q(captions[0]), 90);
     const UnitPoints unit = DrawUnit(c, QPointF(252, 232), 0.9, UnitLeds{true, true, true});
     c.Text(QRect(qRound(unit.bounds.left()), qRound(unit.bounds.top()) - 20, 200, 16),
-           QStringLiteral("VEXA unit: all LEDs lit"), Condensed(12), colour::SOFT_TEXT,
-           Qt::AlignLeft | Qt::AlignTop);
+           Q(captions[1]), Condensed(12), colour::SOFT_TEXT, Qt::AlignLeft | Qt::AlignTop);
 
     QPainterPath power;
     power.moveTo(outlet.cable);
@@ -237,20 +233,18 @@ QImage PowerUp() {
     network.lineTo(QPointF(560, 246));
     DrawCable(c, network, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 0.9);
-    c.Text(QRect(500, 220, 84, 20), QStringLiteral("to the switch"), Condensed(12),
-           colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(QRect(500, 220, 84, 20), Q(captions[2]), Condensed(12), colour::SOFT_TEXT,
+           Qt::AlignHCenter | Qt::AlignTop);
     return c.Finish();
 }
 
-QImage CheckLed(int id, int step) {
-    Canvas c(id, PAGE_W, PAGE_H);
-    DrawStepFrame(c, step, QStringLiteral("Check the unit"),
-                  QStringLiteral("The yellow LED shows that the network cable is good"));
-    int y = Paragraph(c, BODY_TOP,
-                      QStringLiteral("The yellow LED of the unit should now be lit. If it is not, "
-                                     "the cables are not properly connected: check the network and "
-                                     "power cables again."));
-    Paragraph(c, y, QStringLiteral("When the yellow LED is lit, press NEXT to search for units."));
+QImage CheckLed(int id, int scale) {
+    Canvas c(id, PAGE_W, PAGE_H, scale);
+    DrawStepFrame(c);
+    const std::vector<std::string>& body = Pieces(c, c.Words().body, 2, "paragraphs");
+    const std::vector<std::string>& captions = Pieces(c, c.Words().captions, 1, "captions");
+    int y = Paragraph(c, BODY_TOP, Q(body[0]));
+    Paragraph(c, y, Q(body[1]));
 
     const UnitPoints unit = DrawUnit(c, QPointF(130, 206), 1.28, UnitLeds{true, true, false});
     QPainterPath cable;
@@ -261,8 +255,8 @@ QImage CheckLed(int id, int step) {
     DrawNetworkPlug(c, unit.ethernet, 1.28);
 
     const QRect label(452, 168, 130, 36);
-    c.Text(label, QStringLiteral("yellow LED lit:\ncables are good"), Condensed(13, true),
-           QColor(255, 214, 80), Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(label, Q(captions[0]), Condensed(13, true), QColor(255, 214, 80),
+           Qt::AlignHCenter | Qt::AlignTop);
     QPainterPath arrow;
     arrow.moveTo(QPointF(label.left() + 4, label.top() + 14));
     arrow.cubicTo(QPointF(label.left() - 60, label.top() + 10), unit.yellowLed + QPointF(10, -50),
@@ -273,71 +267,63 @@ QImage CheckLed(int id, int step) {
 
 // --- 137 to 139, 142 -------------------------------------------------------
 
-QImage Found() {
-    Canvas c(137, PAGE_W, PAGE_H);
+QImage Found(int scale) {
+    Canvas c(137, PAGE_W, PAGE_H, scale);
     c.KeepOut(QRect(130, 90, 445, 230), "device list");
-    DrawStepFrame(c, 5, QStringLiteral("One or more units have been found"),
-                  QStringLiteral("Each row is a unit that answered the search"));
-    c.Text(QRect(130, 328, 445, 22),
-           QStringLiteral("Select the unit you want to configure, then press NEXT."), Sans(14),
-           colour::TEXT, Qt::AlignLeft | Qt::AlignVCenter);
+    DrawStepFrame(c);
+    const std::vector<std::string>& body = Pieces(c, c.Words().body, 1, "paragraphs");
+    c.Text(QRect(130, 328, 445, 22), Q(body[0]), Sans(14), colour::TEXT,
+           Qt::AlignLeft | Qt::AlignVCenter);
     return c.Finish();
 }
 
 void KeepOutSettingsForm(Canvas& c) { c.KeepOut(QRect(98, 84, 430, 196), "settings form"); }
 
-QImage Configure() {
-    Canvas c(138, PAGE_W, PAGE_H);
+QImage Configure(int scale) {
+    Canvas c(138, PAGE_W, PAGE_H, scale);
     KeepOutSettingsForm(c);
-    DrawStepFrame(c, 6, QStringLiteral("Configure the unit"),
-                  QStringLiteral("Enter its settings, then press NEXT to send them"));
+    DrawStepFrame(c);
     return c.Finish();
 }
 
 // The configure picture with a pencilled idea for a wireless page on it.
 QImage WirelessDraft(const QImage& configure) {
-    Canvas c(142, configure);
+    const res::PictureWords* base = res::FindPictureWords(138);
+    Canvas c(142, configure, base ? res::DrawnTexts(*base) : std::vector<std::string>());
+    const std::vector<std::string>& captions = Pieces(c, c.Words().captions, 1, "captions");
     KeepOutWizardButtons(c);
     KeepOutSettingsForm(c);
     DrawWirelessSketch(c, QPointF(196, 340), 44);
     QFont hand = Condensed(15);
     hand.setItalic(true);
-    c.Text(QRect(250, 300, 124, 44), QStringLiteral("own page for\nwireless?"), hand,
-           QColor(236, 226, 160));
+    c.Text(QRect(250, 300, 124, 44), Q(captions[0]), hand, QColor(236, 226, 160));
     return c.Finish();
 }
 
-QImage Completed() {
-    Canvas c(139, PAGE_W, PAGE_H);
-    DrawStepFrame(c, 7, QStringLiteral("Configuration completed"),
-                  QStringLiteral("The unit acknowledged its new settings"));
+QImage Completed(int scale) {
+    Canvas c(139, PAGE_W, PAGE_H, scale);
+    DrawStepFrame(c);
+    // Three paragraphs, then the support line's heading and number.
+    const std::vector<std::string>& body = Pieces(c, c.Words().body, 5, "paragraphs");
     const int right = 452;
-    int y =
-        Paragraph(c, BODY_TOP,
-                  QStringLiteral("The unit has received its settings and acknowledged them: its "
-                                 "configuration is completed."),
-                  350, Sans(14), colour::TEXT, right);
-    y = Paragraph(c, y,
-                  QStringLiteral("To configure further units, run this wizard again, once for each "
-                                 "unit."),
-                  350, Sans(14), colour::TEXT, right);
-    y = Paragraph(c, y,
-                  QStringLiteral("For cabling and first use of the unit, see the printed Quick "
-                                 "Connect Guide that came with it."),
-                  350, Sans(14), colour::TEXT, right);
-    y = c.Text(QRect(BODY_LEFT, y + 4, right - BODY_LEFT, 20), QStringLiteral("Support line"),
-               Condensed(13, true), colour::SOFT_TEXT)
+    int y = BODY_TOP;
+    for (int i = 0; i < 3; ++i) y = Paragraph(c, y, Q(body[i]), 350, Sans(14), colour::TEXT, right);
+    y = c.Text(QRect(BODY_LEFT, y + 4, right - BODY_LEFT, 20), Q(body[3]), Condensed(13, true),
+               colour::SOFT_TEXT)
             .bottom();
-    c.Text(QRect(BODY_LEFT, y + 2, right - BODY_LEFT, 30), QStringLiteral("+1 555 0100"),
-           Sans(22, true), colour::TEXT);
+    c.Text(QRect(BODY_LEFT, y + 2, right - BODY_LEFT, 30), Q(body[4]), Sans(22, true),
+           colour::TEXT);
     DrawCheck(c, QPointF(520, 160), 42);
     return c.Finish();
 }
 
 // --- 140, 141 ----------------------------------------------------------------
 
-QImage Popup(int id, const QString& title, const QString& first, const QString& second) {
-    Canvas c(id, POPUP_W, POPUP_H);
+QImage Popup(int id, int scale) {
+    Canvas c(id, POPUP_W, POPUP_H, scale);
+    const res::PictureWords& words = c.Words();
+    const std::vector<std::string>& body = Pieces(c, words.body, 2, "paragraphs");
+    if (words.marks.size() != 1) throw LayoutError("a search picture has one mark");
     c.KeepOut(QRect(140, 146, 166, 28), "popup buttons");
     c.KeepOut(QRect(POPUP_W - 4, 0, 4, POPUP_H), "window frame");
     c.KeepOut(QRect(0, POPUP_H - 4, POPUP_W, 4), "window frame");
@@ -357,19 +343,19 @@ QImage Popup(int id, const QString& title, const QString& first, const QString& 
     gloss.setColorAt(1, QColor(0, 0, 0, 40));
     p.fillRect(band, gloss);
     p.fillRect(QRect(0, 29, POPUP_W, 1), colour::EDGE);
-    c.Text(QRect(12, 0, 220, 30), title, Condensed(16, true), colour::TEXT,
+    c.Text(QRect(12, 0, 220, 30), Q(words.title), Condensed(16, true), colour::TEXT,
            Qt::AlignLeft | Qt::AlignVCenter);
     QFont mark = Condensed(12, true);
     mark.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    c.Text(QRect(236, 0, 64, 30), QStringLiteral("VEXA"), mark, QColor(255, 255, 255, 150),
+    c.Text(QRect(236, 0, 64, 30), Q(words.marks[0]), mark, QColor(255, 255, 255, 150),
            Qt::AlignRight | Qt::AlignVCenter);
 
     DrawClock(c, QPointF(54, 92), 32);
     const int left = 104;
     const int right = 300;
     const QRect used =
-        c.Text(QRect(left, 42, right - left, 62), first, Sans(13, true), colour::TEXT);
-    c.Text(QRect(left, used.bottom() + 7, right - left, 140 - used.bottom()), second, Sans(12),
+        c.Text(QRect(left, 42, right - left, 62), Q(body[0]), Sans(13, true), colour::TEXT);
+    c.Text(QRect(left, used.bottom() + 7, right - left, 140 - used.bottom()), Q(body[1]), Sans(12),
            QColor(205, 226, 250));
     return c.Finish();
 }
@@ -421,26 +407,19 @@ QImage DrawIcon(int size) {
 
 }  // namespace
 
-std::vector<Picture> DrawPictures() {
+std::vector<Picture> DrawPictures(int scale) {
     std::vector<Picture> pictures;
-    pictures.push_back({132, 24, Welcome()});
-    pictures.push_back({133, 24, Connect()});
-    pictures.push_back({134, 24, PowerUp()});
-    pictures.push_back({135, 24, CheckLed(135, 3)});
-    pictures.push_back({136, 24, CheckLed(136, 4)});
-    pictures.push_back({137, 16, Found()});
-    const QImage configure = Configure();
+    pictures.push_back({132, 24, Welcome(scale)});
+    pictures.push_back({133, 24, Connect(scale)});
+    pictures.push_back({134, 24, PowerUp(scale)});
+    pictures.push_back({135, 24, CheckLed(135, scale)});
+    pictures.push_back({136, 24, CheckLed(136, scale)});
+    pictures.push_back({137, 16, Found(scale)});
+    const QImage configure = Configure(scale);
     pictures.push_back({138, 24, configure});
-    pictures.push_back({139, 24, Completed()});
-    pictures.push_back({140, 24,
-                        Popup(140, QStringLiteral("Searching for units"),
-                              QStringLiteral("Searching this computer's subnet for VEXA units."),
-                              QStringLiteral("This takes a few seconds. Please wait."))});
-    pictures.push_back({141, 24,
-                        Popup(141, QStringLiteral("No unit found"),
-                              QStringLiteral("No VEXA unit could be located on the network."),
-                              QStringLiteral("Check that the unit is powered and that its cables "
-                                             "are connected, then press Try again."))});
+    pictures.push_back({139, 24, Completed(scale)});
+    pictures.push_back({140, 24, Popup(140, scale)});
+    pictures.push_back({141, 24, Popup(141, scale)});
     pictures.push_back({142, 24, WirelessDraft(configure)});
     return pictures;
 }

@@ -16,9 +16,17 @@ struct Picture {
     QImage image;
 };
 
-// Pictures 132 to 142 in id order. Throws LayoutError when a text does not
-// fit or something lands where the windows put their controls.
-std::vector<Picture> DrawPictures();
+// Pictures 132 to 142 in id order, at scale pixels for each of their
+// pixels (the stored ones at 1, larger ones for screens that show each
+// pixel as scale x scale). Throws LayoutError when a text does not fit,
+// something lands where the windows put their controls, or a picture's
+// texts are not its words (res/art/Words.h).
+std::vector<Picture> DrawPictures(int scale = 1);
+
+// The scales the pictures are drawn at besides 1, and the one picture that
+// no window shows (so it needs no larger copy).
+inline constexpr int HIDPI_SCALES[] = {2};
+inline constexpr int NEVER_SHOWN = 142;
 
 // Icon 128 at 16, 32 and 48 pixels.
 std::vector<IconImage> DrawIconImages();

@@ -57,6 +57,15 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("picture " + name.toStdString() + " does not read back");
             WritePng(outDir + "/preview/" + name + ".png", stored);
         }
+        // picture-<id>@<n>x.png: the shown pictures drawn again at n times
+        // their pixels, for screens that scale the windows by up to n. Drawn
+        // after the stored ones, which then come out as they always have.
+        for (int scale : art::HIDPI_SCALES)
+            for (const art::Picture& picture : art::DrawPictures(scale))
+                if (picture.id != art::NEVER_SHOWN)
+                    WritePng(
+                        QString("%1/picture-%2@%3x.png").arg(outDir).arg(picture.id).arg(scale),
+                        picture.image);
 
         const std::vector<art::IconImage> icons = art::DrawIconImages();
         Write(outDir + "/kvwizard.ico", art::EncodeIco(icons));
