@@ -55,8 +55,12 @@ void Dialog::CreateWindowAndControls() {
     QFont font(FromLatin1(m_template.hostFont));
     font.setPixelSize(m_template.hostPixelSize);
     m_window->setFont(font);
-    m_window->resize(DialogUnitsToPixelsX(m_template.cx, m_template.baseUnitX) + 2 * FrameWidth(),
-                     DialogUnitsToPixelsY(m_template.cy, m_template.baseUnitY) + 2 * FrameWidth());
+    // Every window keeps the size its template or its owner gives it: the
+    // pictures and the controls are laid out for that size, so the window
+    // manager is told minimum = maximum (no resize handles, no maximising).
+    m_window->setFixedSize(
+        DialogUnitsToPixelsX(m_template.cx, m_template.baseUnitX) + 2 * FrameWidth(),
+        DialogUnitsToPixelsY(m_template.cy, m_template.baseUnitY) + 2 * FrameWidth());
     m_window->move(0, 0);
 
     m_systemMenu = new QMenu(m_window);
@@ -396,8 +400,8 @@ void Dialog::MoveWindow(const QRect& rect) {
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     m_window->move(rect.topLeft());
-    m_window->resize(std::max(0, rect.width() - margins.left() - margins.right()),
-                     std::max(0, rect.height() - margins.top() - margins.bottom()));
+    m_window->setFixedSize(std::max(0, rect.width() - margins.left() - margins.right()),
+                           std::max(0, rect.height() - margins.top() - margins.bottom()));
 }
 
 void Dialog::MoveWindow(int x, int y, int width, int height) {

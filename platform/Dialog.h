@@ -117,7 +117,9 @@ public:
     int FocusedId() const;  // id of the control holding the focus, or 0
 
     // The window. Rectangles are in screen pixels; frameless windows have
-    // window rect == client rect moved to the window's position.
+    // window rect == client rect moved to the window's position. A window
+    // has one size, its template's or the last MoveWindow's: it cannot be
+    // resized or maximised.
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
     QRect GetWindowRect() const;

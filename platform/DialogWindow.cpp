@@ -86,6 +86,16 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
     m_owner.OpenSystemMenu(event->globalPos());
 }
 
+void DialogWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A window manager that maximises even a window whose minimum is its
+    // maximum (or a shell that makes windows full-screen) is undone here:
+    // the window is laid out for its one size.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 void DialogWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_owner.m_template.frameless)
         return QWidget::mousePressEvent(event);

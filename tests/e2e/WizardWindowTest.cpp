@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "link/PopupDlg.h"
 #include "platform/DialogTemplate.h"
 #include "res/Templates.h"
 #include "tests/support/GuiApp.h"
 #include "tests/support/WizardDriver.h"
+#include "ui/AboutDlg.h"
 
 using namespace res;
 using namespace wiztest;
@@ -84,6 +86,47 @@ TEST(WizardWindow, LayoutWhenOpened) {
         wizard.OnCommand(IDC_BACK, platform::BN_CLICKED);
         EXPECT_PAGE(wizard, 0);
     });
+}
+
+// The search popup laid out as it opens, without starting a search.
+class QuietPopup : public CPopupDlg {
+public:
+    QuietPopup() : CPopupDlg(nullptr) {}
+    bool OnInitDialog() override {
+        platform::Dialog::OnInitDialog();
+        LayOut();
+        return true;
+    }
+};
+
+// The wizard, the popup and the About box keep their size: the window
+// manager is told minimum = maximum (no resize handles, no maximise, on X11
+// and Wayland alike), and neither a resize nor maximising changes it.
+TEST(WizardWindow, WindowsKeepTheirSize) {
+    CKVWizardDlg wizard;
+    QuietPopup popup;
+    CAboutDlg about;
+    const std::pair<platform::Dialog*, QSize> windows[] = {
+        {&wizard, QSize(600, 400)}, {&popup, QSize(314, 182)}, {&about, QSize()}};
+    for (const auto& [dialog, size] : windows) {
+        ASSERT_TRUE(dialog->Create(true));
+        QWidget* w = dialog->widget();
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const QSize expected = size.isValid() ? size : dialog->GetWindowRect().size();
+        EXPECT_EQ(dialog->GetWindowRect().size(), expected);
+        EXPECT_EQ(w->minimumSize(), w->size());
+        EXPECT_EQ(w->maximumSize(), w->size());
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->minimumSize(), w->windowHandle()->maximumSize());
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+        w->resize(w->width() + 200, w->height() + 100);
+        w->showMaximized();
+        QTest::qWait(50);
+        EXPECT_EQ(dialog->GetWindowRect().size(), expected) << "resized or maximised";
+        dialog->DestroyWindow();
+    }
 }
 
 // Two units for the command pages; their acknowledgements come from kvunit.
