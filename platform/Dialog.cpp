@@ -112,7 +112,7 @@ void Dialog::CreateControl(const ControlTemplate& control) {
         case ControlKind::Icon: {
             auto* label = new QLabel(m_window);
             const QIcon icon = IconFromIco(control.image, control.imageSize);
-            if (!icon.isNull()) label->setPixmap(icon.pixmap(32, 32));
+            if (!icon.isNull()) label->setPixmap(icon.pixmap(ICON_SIZE, ICON_SIZE));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = label;
             break;
@@ -121,12 +121,16 @@ void Dialog::CreateControl(const ControlTemplate& control) {
 
     widget->setObjectName(QStringLiteral("id%1").arg(id));
     const PixelRect r = ToPixels(control, m_template);
+    int width = r.width;
     int height = r.height;
     // A drop-down list's template height includes the opened list; the
     // window itself is one closed line high.
     if (control.kind == ControlKind::ComboDropList)
         height = std::min(height, widget->sizeHint().height());
-    widget->setGeometry(r.x + FrameWidth(), r.y + FrameWidth(), r.width, height);
+    // An icon control takes the size of its icon, whatever its rectangle
+    // says (20 x 20 dialog units are narrower than a 32-pixel icon here).
+    if (control.kind == ControlKind::Icon) width = height = ICON_SIZE;
+    widget->setGeometry(r.x + FrameWidth(), r.y + FrameWidth(), width, height);
     if (control.style & WS_DISABLED) widget->setEnabled(false);
     widget->setHidden(!control.visible);
     m_controls.emplace_back(id, widget);

@@ -101,6 +101,9 @@ struct DialogTemplate {
 
 constexpr int MODAL_FRAME_PX = 2;
 
+// The size of a window's icon (and of an icon control), in pixels.
+constexpr int ICON_SIZE = 32;
+
 // Dialog units to pixels, rounded to nearest like the platform's MulDiv.
 int DialogUnitsToPixelsX(int du, int baseUnitX);
 int DialogUnitsToPixelsY(int du, int baseUnitY);

@@ -13,6 +13,7 @@
 
 #include "tests/support/GuiApp.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -188,6 +189,46 @@ TEST(AboutTemplate, CaptionLinesAndOkButton) {
     Dialog dialog(t);
     QTimer::singleShot(0, qApp, [&] { dialog.GetButton(IDOK)->click(); });
     EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// The icon control takes its 32-pixel icon's size, not the 20 x 20 dialog
+// units of its rectangle (30 pixels wide here): the whole icon shows, its
+// right edge included, and the template keeps its numbers.
+TEST(AboutTemplate, IconShowsWhole) {
+    const DialogTemplate& t = res::AboutTemplate();
+    const ControlTemplate* icon = nullptr;
+    for (const ControlTemplate& c : t.controls)
+        if (c.kind == ControlKind::Icon) icon = &c;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->cx, 20);
+    EXPECT_LT(ToPixels(*icon, t).width, 32) << "the case this guards against";
+
+    Dialog dialog(t);
+    ASSERT_TRUE(dialog.Create(false));
+    QLabel* label = nullptr;
+    for (QLabel* l : dialog.widget()->findChildren<QLabel*>())
+        if (!l->pixmap().isNull()) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->size(), QSize(32, 32));
+    const PixelRect r = ToPixels(*icon, t);
+    EXPECT_EQ(label->pos(), QPoint(r.x, r.y)) << "placed by its rectangle's corner";
+
+    // The grab of the box holds the icon's every pixel where it is opaque.
+    const QImage grab = dialog.widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drawn.size(), QSize(32, 32));
+    int opaque = 0, rightEdge = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (qAlpha(drawn.pixel(x, y)) == 255) {
+                ++opaque;
+                rightEdge += x >= 30;
+                EXPECT_EQ(grab.pixel(label->x() + x, label->y() + y), drawn.pixel(x, y))
+                    << x << "," << y;
+            }
+    EXPECT_GT(opaque, 32 * 32 / 2);
+    EXPECT_GT(rightEdge, 10) << "the icon's right edge";
+    dialog.DestroyWindow();
 }
 
 TEST(Strings, TableAndVersion) {
