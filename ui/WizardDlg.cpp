@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "link/PopupDlg.h"
+#include "platform/Edit.h"
 #include "platform/ListView.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "ui/PagePainting.h"
+#include "wire/Commands.h"
 
 using namespace res;
 
@@ -70,6 +72,14 @@ bool CKVWizardDlg::OnInitDialog() {
         list->InsertColumn(2, "IP Address", 130);
         list->InsertColumn(3, "Netmask", 130);
     }
+
+    // The user name and password travel as 30 bytes each, a byte a
+    // character: the fields take no more, and only characters that can go.
+    for (int id : {IDC_EDIT_USERNAME, IDC_EDIT_PASSWORD})
+        if (platform::Edit* edit = GetEdit(id)) {
+            edit->LimitText(kv::WIRELESS_FIELD_LEN);
+            edit->AcceptOnly(kv::IsWirelessTextByte);
+        }
 
     SetWindowText("VEXA configuration wizard");
     LayOutControls();

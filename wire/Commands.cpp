@@ -31,6 +31,8 @@ std::string GetWirelessField(const uint8_t* field) {
     return std::string(reinterpret_cast<const char*>(field), size_t(end - field));
 }
 
+bool IsWirelessTextByte(uint8_t byte) { return (byte >= 0x20 && byte <= 0x7E) || byte >= 0xA0; }
+
 WirelessCommand BuildWirelessCommand(const WirelessSettings& s) {
     WirelessCommand c{};
     std::memcpy(&c[kvi::MAGIC], WIRELESS_MAGIC, 3);

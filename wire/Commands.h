@@ -35,6 +35,11 @@ void PutWirelessField(uint8_t* field, const std::string& text);
 // The reverse: the bytes before the first fill byte.
 std::string GetWirelessField(const uint8_t* field);
 
+// Whether a byte can stand in a wireless text field as typed: a printable
+// Latin-1 character. Control bytes are not, the fill byte among them, which
+// would end the text early on the unit.
+bool IsWirelessTextByte(uint8_t byte);
+
 // The first 31 bytes collected after a command: "KVC" and the command's MAC
 // in bytes 13-18. No other byte is examined.
 bool IsAcknowledgement(const uint8_t* first31, const uint8_t* mac);

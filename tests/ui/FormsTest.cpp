@@ -3,9 +3,13 @@
 // reaches the unit when either fails.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <algorithm>
 
 #include "platform/ComboBox.h"
+#include "platform/Edit.h"
 #include "platform/Sync.h"
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
@@ -196,6 +200,83 @@ TEST_F(FormsTest, PortRuleVerdictsShowTheirMessageAndMoveTheFocus) {
     const auto applied = m_unit->kvunit().Events("apply", "KVS");
     ASSERT_EQ(applied.size(), sent.size());
     for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(applied[i].Get("ports"), sent[i]);
+}
+
+// The user name and password as a user meets them on page 8, through the
+// real edits: a click into a field that holds only its initial blank
+// selects it, so what is typed replaces it; a field left alone still sends
+// its blank. Each field takes at most 30 characters (the field on the
+// wire) and only characters that can be sent: keys and pastes with others
+// are refused, instead of being cut or turned into '?' on the way out.
+// Typing text key by key, letters beyond ASCII included (as a keyboard
+// layout with them would send them).
+void Type(QWidget* field, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+TEST_F(FormsTest, WirelessFieldsTakeWhatIsTypedAndOnlyWhatCanBeSent) {
+    CKVWizardDlg& w = wizard();
+    w.GoToPage(8);
+    platform::Edit* user = w.GetEdit(res::IDC_EDIT_USERNAME);
+    platform::Edit* password = w.GetEdit(res::IDC_EDIT_PASSWORD);
+    ASSERT_TRUE(user && user->isVisible() && password && password->isVisible());
+    ASSERT_EQ(user->text().toStdString(), " ");
+
+    QTest::mouseClick(user, Qt::LeftButton, {}, user->rect().center());
+    EXPECT_EQ(user->selectedText().toStdString(), " ")
+        << "the initial blank is selected by the click";
+    Type(user, "tech");
+    EXPECT_EQ(user->text().toStdString(), "tech");
+    // Once typed into, a click places the caret as usual.
+    QTest::mouseClick(user, Qt::LeftButton, {}, user->rect().center());
+    EXPECT_FALSE(user->hasSelectedText());
+    ASSERT_TRUE(w.SendWirelessSettings());
+    auto sent = m_unit->kvunit().WaitForEvents("apply", "KVI", 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().Get("user"), "tech");
+    EXPECT_EQ(sent.back().Get("password"), " ") << "an untouched field keeps its blank";
+
+    struct Case {
+        const char* name;
+        QString typed;  // into the emptied field, key by key
+        QString pasted;
+        QString shown;
+    };
+    const QString letters35 = QStringLiteral("abcdefghijklmnopqrstuvwxyz012345678");
+    const Case cases[] = {
+        {"31st to 35th key refused", letters35, "", letters35.left(30)},
+        {"Latin-1 letters taken, the euro sign refused", QString::fromUtf8("pässwörd€"), "",
+         QString::fromUtf8("pässwörd")},
+        {"a character beyond Latin-1 refused", QString::fromUtf8("abŁc"), "", "abc"},
+        {"a paste with the fill byte refused whole", "ab", QStringLiteral("xy"), "ab"},
+        {"a paste with a tab refused whole", "ab", QStringLiteral("x	y"), "ab"},
+        {"a printable paste taken", "ab", QStringLiteral("cd"), "abcd"},
+        {"a long paste cut at 30", "", letters35, letters35.left(30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        password->setFocus();
+        password->clear();
+        Type(password, c.typed);
+        if (!c.pasted.isEmpty()) {
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keySequence(password, QKeySequence::Paste);
+        }
+        EXPECT_EQ(password->text().toStdString(), c.shown.toStdString());
+    }
+    // What is shown is what the unit gets, byte for byte.
+    password->clear();
+    Type(password, QString::fromUtf8("pässwörd€"));
+    ASSERT_TRUE(w.SendWirelessSettings());
+    sent = m_unit->kvunit().WaitForEvents("recv", "KVI", 2);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<uint8_t> bytes = sent.back().Bytes();
+    ASSERT_EQ(bytes.size(), 70u);
+    const std::string expected = "p\xE4ssw\xF6rd";
+    EXPECT_EQ(std::string(bytes.begin() + 40, bytes.begin() + 48), expected);
+    EXPECT_EQ(bytes[48], 0x04) << "the field ends where the text does";
 }
 
 // Without a chosen unit there is nobody to address: no command is built.

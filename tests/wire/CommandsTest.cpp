@@ -110,6 +110,30 @@ TEST(WirelessCommand, HeaderAndConnectionByte) {
     }
 }
 
+// What a user may type into the user name and password: printable Latin-1.
+// The fill byte and every other control byte are not, nor DEL.
+TEST(WirelessCommand, TextBytesArePrintableLatin1) {
+    struct Case {
+        uint8_t byte;
+        bool text;
+    };
+    const Case cases[] = {{0x00, false}, {0x04, false}, {0x09, false}, {0x1F, false}, {0x20, true},
+                          {'a', true},   {'~', true},   {0x7F, false}, {0x80, false}, {0x9F, false},
+                          {0xA0, true},  {0xE9, true},  {0xFF, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(kv::IsWirelessTextByte(c.byte), c.text) << std::hex << int(c.byte);
+    // Every text byte survives the field: read back, it is still there.
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        if (kv::IsWirelessTextByte(uint8_t(b))) all += char(b);
+    for (std::size_t at = 0; at < all.size(); at += kv::WIRELESS_FIELD_LEN) {
+        const std::string piece = all.substr(at, kv::WIRELESS_FIELD_LEN);
+        uint8_t field[kv::WIRELESS_FIELD_LEN];
+        kv::PutWirelessField(field, piece);
+        EXPECT_EQ(kv::GetWirelessField(field), piece);
+    }
+}
+
 TEST(Acknowledgement, NeedsMagicAndTheCommandsMac) {
     const kvtest::Reply right = kvtest::MakeReply({0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C});
     kvtest::Reply wrongMagic = right;
