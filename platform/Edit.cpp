@@ -42,6 +42,15 @@ Edit::Edit(uint32_t style, QWidget* parent) : QLineEdit(parent) {
             break;
     }
     setReadOnly(style & ES_READONLY);
+    if (isReadOnly()) {
+        // The look of a field that shows rather than takes: the window's
+        // colour behind the palette's own text colour, which keeps full
+        // contrast (a disabled edit greys its text out instead).
+        QPalette look = palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            look.setColor(group, QPalette::Base, look.color(group, QPalette::Window));
+        setPalette(look);
+    }
 }
 
 void Edit::LimitText(int maxChars) { setMaxLength(maxChars); }

@@ -9,6 +9,8 @@
 namespace platform {
 
 // One line of text, aligned and read-only as the template's ES_ styles say.
+// A read-only edit looks read-only (the window's colour behind dark text)
+// and can still be focused, selected and copied from.
 //
 // A click into an edit that holds only blanks the program put there (the
 // user has typed nothing since) selects them, so what is typed replaces

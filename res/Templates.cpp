@@ -122,8 +122,10 @@ DialogTemplate MakeWizard() {
         Label(IDC_LABEL_IP, "IP address", 69, 72, 55, 10, SS_RIGHT, false),
         Control(IDC_IPADDRESS, ControlKind::IpAddress, 135, 70, 104, 12, WS_TABSTOP, false),
         Control(IDC_NETMASK, ControlKind::IpAddress, 135, 84, 104, 13, WS_TABSTOP, false),
+        // Read-only but not disabled: the unit's identity stays readable, and
+        // keyboard and screen-reader users can reach and copy it.
         Control(IDC_EDIT_MAC, ControlKind::Edit, 135, 56, 104, 12,
-                ES_CENTER | ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_DISABLED, false),
+                ES_CENTER | ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, false),
         Label(IDC_LABEL_NETMASK, "Netmask", 67, 86, 57, 9, SS_RIGHT, false),
         Label(IDC_LABEL_TCP_PORT, "TCP Port#", 135, 101, 46, 9, SS_LEFT, false),
         Label(IDC_LABEL_DEVICE_TYPE, "Device Type", 191, 101, 46, 10, SS_LEFT, false),

@@ -119,9 +119,10 @@ TEST(WizardTemplate, BuildsEveryControlWithOnlyNextVisible) {
     EXPECT_EQ(dialog.GetControlRect(1031), QRect(390, 366, 60, 24));
     EXPECT_EQ(dialog.GetControlRect(1022), QRect(422, 310, 60, 24));
 
-    // The MAC address is shown, not typed.
+    // The MAC address is shown, not typed, and can still be reached and copied.
     EXPECT_TRUE(dialog.GetEdit(1002)->isReadOnly());
-    EXPECT_FALSE(dialog.GetEdit(1002)->isEnabled());
+    EXPECT_TRUE(dialog.GetEdit(1002)->isEnabled());
+    EXPECT_TRUE(dialog.GetEdit(1002)->focusPolicy() & Qt::TabFocus);
     for (int id : {1009, 1012, 1015, 1018, 1033, 1035})
         EXPECT_TRUE(dialog.GetEdit(id)->alignment() & Qt::AlignHCenter) << id;
     EXPECT_EQ(dialog.GetEdit(1035)->echoMode(), QLineEdit::Normal)

@@ -8,9 +8,20 @@
 #include "ui/PagePainting.h"
 #include "ui/TransparentStatic.h"
 
+#include "platform/Edit.h"
+#include "res/ResourceIds.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/WizardDriver.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +157,74 @@ TEST(TransparentStatic, CentreImageStyleDrawsOneCentredLine) {
     ASSERT_GE(top, 0);
     EXPECT_LT(bottom - top, 16) << "one line only";
     EXPECT_NEAR((top + bottom) / 2.0, area.center().y(), 4.0);
+}
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(QRgb c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// The MAC address on page 6, measured from a grab of the page as a user sees
+// it: its letters against the field's own background reach at least 4.5:1
+// (a disabled edit drew them #BEBEBE on #EFEFEF, 1.6:1). It stays read-only,
+// and the keyboard reaches it: Tab stops there and its text can be copied.
+TEST(SettingsPage, MacAddressIsReadableReachableAndCopyable) {
+    wiztest::WizardOnSettingsPage page;
+    CKVWizardDlg& w = page.wizard;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.widget()));
+    platform::Edit* mac = w.GetEdit(res::IDC_EDIT_MAC);
+    ASSERT_TRUE(mac && mac->isVisible());
+    EXPECT_EQ(w.GetDlgItemText(res::IDC_EDIT_MAC), "00:0A:3B:F1:02:7C");
+
+    const QImage grab = w.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The field's inside, its frame left out, in the grab's pixels.
+    const QRect field = mac->geometry().adjusted(3, 3, -3, -3);
+    std::map<QRgb, int> counts;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x) ++counts[grab.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    // The ink: the colour of the letters' solid strokes, the one farthest
+    // from the background.
+    QRgb ink = background;
+    for (const auto& [colour, n] : counts)
+        if (Contrast(colour, background) > Contrast(ink, background)) ink = colour;
+    const double ratio = Contrast(ink, background);
+    std::printf("MAC address field: text #%06X on #%06X, contrast %.1f:1\n", ink & 0xFFFFFF,
+                background & 0xFFFFFF, ratio);
+    EXPECT_GE(ratio, 4.5);
+    EXPECT_GT(counts.size(), 2u) << "no text drawn in the field";
+
+    EXPECT_TRUE(mac->isReadOnly());
+    QTest::keyClicks(mac, "x");
+    EXPECT_EQ(w.GetDlgItemText(res::IDC_EDIT_MAC), "00:0A:3B:F1:02:7C");
+    // Tab from the field before it in the tab order lands on it.
+    w.SetFocusTo(res::IDC_NETMASK);
+    QWidget* before = w.widget()->focusWidget();
+    for (int i = 0; i < 8 && w.FocusedId() != res::IDC_EDIT_MAC; ++i)
+        QTest::keyClick(w.widget()->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.FocusedId(), res::IDC_EDIT_MAC) << "Tab never reached the MAC address";
+    EXPECT_NE(before, nullptr);
+    QApplication::clipboard()->clear();
+    QTest::keySequence(mac, QKeySequence::SelectAll);
+    QTest::keySequence(mac, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "00:0A:3B:F1:02:7C");
+    w.DestroyWindow();
 }
 
 TEST(PagePainting, PictureByPageAndSearchState) {
