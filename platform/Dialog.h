@@ -132,8 +132,8 @@ public:
     bool IsWindowVisible() const;
 
     // The window menu: standard items, then what the window appends. It opens
-    // on the right mouse button and on Alt+Space; a chosen item goes to
-    // OnSysCommand.
+    // on the right mouse button, and from any control on Alt+Space, Shift+F10
+    // and the Menu key; a chosen item goes to OnSysCommand.
     void AppendSystemMenuSeparator();
     void AppendSystemMenuItem(unsigned id, const std::string& text);
     QMenu* SystemMenu() const { return m_systemMenu; }

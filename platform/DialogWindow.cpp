@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QWindow>
 
@@ -13,8 +14,9 @@ namespace platform {
 
 DialogWindow::DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_owner(owner) {
-    // Alt+Space must open the window menu whichever control has the
-    // focus; a button would take it as a click, an edit as a blank.
+    // The window-menu keys must open the window menu whichever control has
+    // the focus: a button would take Alt+Space as a click, an edit as a
+    // blank, and an edit opens its own menu on the Menu key.
     qApp->installEventFilter(this);
 }
 
@@ -22,7 +24,15 @@ DialogWindow::~DialogWindow() { qApp->removeEventFilter(this); }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (IsWindowMenuKey(watched, event)) {
-        if (event->type() == QEvent::KeyPress) m_owner.OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+        if (event->type() == QEvent::KeyPress) OpenWindowMenuFromKeyboard();
+        return true;
+    }
+    // The Menu key also arrives as a context-menu request from the keyboard
+    // (X11 sends one after the key): the window menu, not a control's own.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+        IsOurs(watched)) {
+        OpenWindowMenuFromKeyboard();
         return true;
     }
     // Focus leaving an edit is a command of that edit (this filter sees
@@ -40,10 +50,24 @@ bool DialogWindow::IsWindowMenuKey(QObject* watched, QEvent* event) const {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    // Desktops often keep Alt+Space for their own menu; Shift+F10 and the
+    // Menu key are left to the window.
+    const bool menuKey = (key->key() == Qt::Key_Space && modifiers == Qt::AltModifier) ||
+                         (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) ||
+                         (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier);
+    return menuKey && IsOurs(watched);
+}
+
+bool DialogWindow::IsOurs(QObject* watched) const {
     const auto* widget = qobject_cast<QWidget*>(watched);
     return widget && widget->window() == this;
+}
+
+void DialogWindow::OpenWindowMenuFromKeyboard() {
+    // One key press can come as both a key and a context-menu request.
+    if (m_owner.SystemMenu() && m_owner.SystemMenu()->isVisible()) return;
+    m_owner.OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {

@@ -28,9 +28,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Alt+Space aimed at this window or one of its controls (not at another
-    // window, such as a popup running over it).
+    // Alt+Space, Shift+F10 or the Menu key aimed at this window or one of
+    // its controls (not at another window, such as a popup running over it).
     bool IsWindowMenuKey(QObject* watched, QEvent* event) const;
+    // watched is this window or one of its controls.
+    bool IsOurs(QObject* watched) const;
+    // At the window's top-left corner, unless it is open already.
+    void OpenWindowMenuFromKeyboard();
 
     Dialog& m_owner;
     QPoint m_dragOffset;

@@ -113,20 +113,30 @@ TEST(AppShell, AboutFromSystemCommands) {
             EXPECT_PAGE(wizard, 1) << "after command " << c.id;
         }
 
-        // The same box from the window menu: Alt+Space on the window opens
-        // it, A (the item's mnemonic) chooses About.
-        bool opened = false;
-        WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
-                             [&] {
-                                 opened = true;
-                                 QTest::keyClick(ModalOf(IDD_ABOUTBOX), Qt::Key_Escape);
-                             });
-        QTest::keyClick(wizard.widget(), Qt::Key_Space, Qt::AltModifier);
-        QWidget* menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(menu) << "Alt+Space opened no window menu";
-        QTest::keyClick(menu, Qt::Key_A);
-        EXPECT_TRUE(WaitUntil([&] { return opened && !ModalOf(IDD_ABOUTBOX); }, 3000));
-        EXPECT_PAGE(wizard, 1);
+        // The same box from the window menu: each window-menu key opens it
+        // from the focused control, A (the item's mnemonic) chooses About.
+        struct Key {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        for (const Key& k : {Key{"Alt+Space", Qt::Key_Space, Qt::AltModifier},
+                             Key{"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+                             Key{"Menu", Qt::Key_Menu, Qt::NoModifier}}) {
+            SCOPED_TRACE(k.name);
+            bool opened = false;
+            WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
+                                 [&] {
+                                     opened = true;
+                                     QTest::keyClick(ModalOf(IDD_ABOUTBOX), Qt::Key_Escape);
+                                 });
+            ASSERT_TRUE(PressKey(wizard, k.key, k.modifiers));
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_TRUE(menu) << "no window menu opened";
+            QTest::keyClick(menu, Qt::Key_A);
+            EXPECT_TRUE(WaitUntil([&] { return opened && !ModalOf(IDD_ABOUTBOX); }, 3000));
+            EXPECT_PAGE(wizard, 1);
+        }
     });
 }
 

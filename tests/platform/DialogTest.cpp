@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -670,23 +671,51 @@ TEST(Dialog, ModalFrameInsetsTheClientArea) {
     EXPECT_NE(image.pixelColor(312, 180), QColor(Qt::red));
 }
 
-// Alt+Space opens the window menu whatever has the focus: a focused button
-// must not take it as a click, nor an edit as a typed blank.
-TEST(Dialog, AltSpaceOpensTheWindowMenuFromAnyFocusedControl) {
+// Alt+Space, Shift+F10 and the Menu key open the window menu whatever has
+// the focus (desktops often keep Alt+Space for themselves): a focused
+// button must not take a key as a click, nor an edit as typed text, and an
+// edit's own menu must not open instead, also when the Menu key arrives as
+// a context-menu request from the keyboard, as X11 sends it.
+TEST(Dialog, WindowMenuKeysOpenTheWindowMenuFromAnyFocusedControl) {
     TestDialog dialog;
     int clicks = 0;
     dialog.MapCommand(FLAT, BN_CLICKED, [&] { ++clicks; });
     ASSERT_TRUE(dialog.Create());
     QApplication::setActiveWindow(dialog.widget());
 
-    for (int id : {FLAT, EDIT_A}) {
-        QWidget* control = dialog.GetDlgItem(id);
-        control->setFocus();
-        dialog.SetDlgItemText(EDIT_A, "12");
-        QTest::keyClick(control, Qt::Key_Space, Qt::AltModifier);
-        EXPECT_TRUE(dialog.SystemMenu()->isVisible()) << id;
-        dialog.SystemMenu()->hide();
-        EXPECT_EQ(dialog.GetDlgItemText(EDIT_A), "12") << id;
-    }
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"Alt+Space", Qt::Key_Space, Qt::AltModifier},
+                        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+                        {"Menu", Qt::Key_Menu, Qt::NoModifier}};
+    for (const Key& k : keys)
+        for (int id : {FLAT, EDIT_A, COMBO, LIST}) {
+            SCOPED_TRACE(std::string(k.name) + " in control " + std::to_string(id));
+            QWidget* control = dialog.GetDlgItem(id);
+            control->setFocus();
+            dialog.SetDlgItemText(EDIT_A, "12");
+            QTest::keyClick(control, k.key, k.modifiers);
+            EXPECT_TRUE(dialog.SystemMenu()->isVisible());
+            EXPECT_EQ(QApplication::activePopupWidget(), dialog.SystemMenu());
+            dialog.SystemMenu()->hide();
+            EXPECT_EQ(dialog.GetDlgItemText(EDIT_A), "12");
+
+            QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(2, 2));
+            QApplication::sendEvent(control, &fromKeyboard);
+            EXPECT_EQ(QApplication::activePopupWidget(), dialog.SystemMenu())
+                << "a keyboard context-menu request opened something else";
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+        }
     EXPECT_EQ(clicks, 0);
+    // F10 alone, and Shift with other keys, stay the controls' own.
+    QWidget* edit = dialog.GetDlgItem(EDIT_A);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F10);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(edit, "3");
+    EXPECT_FALSE(dialog.SystemMenu()->isVisible());
+    EXPECT_EQ(dialog.GetDlgItemText(EDIT_A), "123");
 }
