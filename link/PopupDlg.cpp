@@ -8,6 +8,7 @@
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Templates.h"
+#include "res/art/Words.h"
 #include "wire/ReplyParser.h"
 
 int CPopupDlg::s_bInTimer = 0;
@@ -29,6 +30,7 @@ void CPopupDlg::DoDataExchange(platform::DataExchange&) {}
 bool CPopupDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     LayOut();
+    DescribeState();
 
     m_socket.CreateBroadcast(kv::LOCAL_PORT);
     // The first request goes out at the first tick, not now.
@@ -62,6 +64,13 @@ int CPopupDlg::PictureId(int searchState) {
         default:
             return 0;
     }
+}
+
+void CPopupDlg::DescribeState() {
+    const int picture = PictureId(m_nSearchState);
+    if (const res::PictureWords* words = res::FindPictureWords(picture))
+        SetWindowAccessibleName(words->title);
+    SetWindowDescription(res::PictureDescription(picture));
 }
 
 void CPopupDlg::OnPaint(QPainter& painter) {
@@ -99,6 +108,7 @@ void CPopupDlg::OnTimer(int) {
             ShowControl(res::IDC_POPUP_TRY_AGAIN, true);
             m_nSearchState = 1;
             Invalidate(false);
+            DescribeState();
         }
     }
     s_bInTimer = 0;

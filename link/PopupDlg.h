@@ -37,6 +37,9 @@ public:
 
     // The picture of a search state: 140 searching, 141 nothing found, 0 none.
     static int PictureId(int searchState);
+    // For screen readers: the window named by its picture's title and
+    // described by its words, for the current search state.
+    void DescribeState();
 
     void OnBnClickedExit();
     void OnBnClickedTryAgain();

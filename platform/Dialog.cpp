@@ -1,5 +1,6 @@
 #include "platform/Dialog.h"
 
+#include "platform/Accessible.h"
 #include "platform/Bitmap.h"
 #include "platform/ComboBox.h"
 #include "platform/DataExchange.h"
@@ -40,6 +41,7 @@ void Dialog::CreateWindowAndControls() {
         flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                  (m_template.systemMenu ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                         : Qt::WindowFlags());
+    InstallAccessibility();
     QWidget* owner = m_parent ? m_parent->widget() : nullptr;
     m_window = new DialogWindow(*this, owner, flags);
     m_window->setObjectName(QStringLiteral("dialog%1").arg(m_template.id));
@@ -439,6 +441,38 @@ void Dialog::AppendSystemMenuItem(unsigned id, const std::string& text) {
 
 void Dialog::OpenSystemMenu(const QPoint& screenPos) {
     if (m_systemMenu) m_systemMenu->popup(screenPos);
+}
+
+void Dialog::SetControlLabels(int id, const std::vector<int>& labelIds) {
+    QWidget* field = GetDlgItem(id);
+    if (!field) return;
+    QStringList texts;
+    for (int labelId : labelIds)
+        if (StaticControl* label = GetStatic(labelId)) {
+            label->AddLabelled(field);
+            texts << label->PlainText();
+        }
+    const QString name = texts.join(QStringLiteral(", "));
+    if (auto* address = dynamic_cast<IpAddressCtrl*>(field))
+        address->SetAccessibleNames(name);
+    else
+        field->setAccessibleName(name);
+}
+
+void Dialog::SetAccessibleName(int id, const std::string& name) {
+    if (QWidget* widget = GetDlgItem(id)) widget->setAccessibleName(FromLatin1(name));
+}
+
+void Dialog::SetWindowAccessibleName(const std::string& name) {
+    if (m_window) m_window->setAccessibleName(FromLatin1(name));
+}
+
+void Dialog::SetWindowDescription(const std::string& text) {
+    if (m_window) m_window->setAccessibleDescription(FromLatin1(text));
+}
+
+std::string Dialog::GetWindowDescription() const {
+    return m_window ? ToLatin1(m_window->accessibleDescription()) : std::string();
 }
 
 int Dialog::MessageBox(const std::string& text, const std::string& caption) {

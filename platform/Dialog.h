@@ -139,6 +139,17 @@ public:
     QMenu* SystemMenu() const { return m_systemMenu; }
     void OpenSystemMenu(const QPoint& screenPos);
 
+    // What screen readers hear. SetControlLabels names control id by the
+    // labels labelIds (their texts, joined by ", ") and gives both sides the
+    // labelled-by relation; SetAccessibleName names a control without a
+    // label; a window is named by its title unless given a name, and its
+    // description says what its picture shows.
+    void SetControlLabels(int id, const std::vector<int>& labelIds);
+    void SetAccessibleName(int id, const std::string& name);
+    void SetWindowAccessibleName(const std::string& name);
+    void SetWindowDescription(const std::string& text);
+    std::string GetWindowDescription() const;
+
     // A box owned by this window, OK only.
     int MessageBox(const std::string& text, const std::string& caption = "Error");
 

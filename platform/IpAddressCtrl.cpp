@@ -100,6 +100,12 @@ std::string IpAddressCtrl::Text() const {
            std::to_string(b[3]);
 }
 
+void IpAddressCtrl::SetAccessibleNames(const QString& name) {
+    setAccessibleName(name);
+    for (int i = 0; i < 4; ++i)
+        m_fields[i]->setAccessibleName(QStringLiteral("%1, part %2 of 4").arg(name).arg(i + 1));
+}
+
 void IpAddressCtrl::resizeEvent(QResizeEvent*) {
     // Four equal fields with room for a dot between each pair.
     const int inner = width() - 4;

@@ -24,6 +24,8 @@ public:
     void ClearAddress();
     QLineEdit* Field(int index) const { return m_fields[index]; }
     std::string Text() const;  // "a.b.c.d", blanks as 0
+    // The control's accessible name, and its fields' ("name, part 1 of 4").
+    void SetAccessibleNames(const QString& name);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QVariant>
 
 namespace platform {
 
@@ -28,15 +29,54 @@ void StaticControl::SetText(const QString& text) {
     update();
 }
 
-QFont StaticControl::FittedFont() const {
-    QFont fitted = font();
-    if (m_text.isEmpty() || width() <= 0 || fitted.pixelSize() <= 0 || (m_style & SS_ELLIPSISMASK))
-        return fitted;
+QString StaticControl::PlainText() const {
     QString text = m_text;
     if (!(m_style & SS_NOPREFIX))
         text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
             .remove(QLatin1Char('&'))
             .replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+namespace {
+
+// Where a field keeps its labels, in the order they were given.
+constexpr const char* LABELS_PROPERTY = "platformLabels";
+
+}  // namespace
+
+void StaticControl::AddLabelled(QWidget* field) {
+    if (!field || Labelled().contains(field)) return;
+    m_labelled.append(field);
+    QObjectList labels = field->property(LABELS_PROPERTY).value<QObjectList>();
+    labels.append(this);
+    field->setProperty(LABELS_PROPERTY, QVariant::fromValue(labels));
+}
+
+QList<QWidget*> StaticControl::Labelled() const {
+    QList<QWidget*> fields;
+    for (const QPointer<QWidget>& field : m_labelled)
+        if (field) fields.append(field);
+    return fields;
+}
+
+QList<StaticControl*> StaticControl::LabelsOf(const QWidget* field) {
+    QList<StaticControl*> labels;
+    if (!field || !field->parentWidget()) return labels;
+    // Only labels still among the field's siblings: one that went is not
+    // touched (its pointer is only compared).
+    const QObjectList siblings = field->parentWidget()->children();
+    for (QObject* label : field->property(LABELS_PROPERTY).value<QObjectList>())
+        if (siblings.contains(label))
+            if (auto* control = dynamic_cast<StaticControl*>(label)) labels.append(control);
+    return labels;
+}
+
+QFont StaticControl::FittedFont() const {
+    QFont fitted = font();
+    if (m_text.isEmpty() || width() <= 0 || fitted.pixelSize() <= 0 || (m_style & SS_ELLIPSISMASK))
+        return fitted;
+    const QString text = PlainText();
     // A wrapping label needs room for its longest word, a single-line one for all of it.
     QStringList pieces;
     if (m_style & SS_CENTERIMAGE)

@@ -4,6 +4,8 @@
 // OnPaint the way a subclassed control would.
 
 #include <QFont>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +27,16 @@ public:
     QString Text() const { return m_text; }
     void SetText(const QString& text);
     uint32_t Style() const { return m_style; }
+    // The text as read: without the ampersands that mark a mnemonic (unless
+    // the label has SS_NOPREFIX), "&&" as one ampersand.
+    QString PlainText() const;
+
+    // The fields this label names, for screen readers (a labelled-by
+    // relation). Not owned; a field that goes is dropped.
+    void AddLabelled(QWidget* field);
+    QList<QWidget*> Labelled() const;
+    // The labels among field's siblings that name it, in the order given.
+    static QList<StaticControl*> LabelsOf(const QWidget* field);
 
     // The window's font, made smaller by whole pixels (to no less than 8)
     // while a word of the text is wider than the label: the host's face is
@@ -44,6 +56,7 @@ private:
 
     QString m_text;
     uint32_t m_style;
+    QList<QPointer<QWidget>> m_labelled;
     Static* m_binding = nullptr;
 };
 

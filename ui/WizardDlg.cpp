@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "link/PopupDlg.h"
 #include "platform/Edit.h"
@@ -12,6 +13,7 @@
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "res/art/Words.h"
 #include "ui/PagePainting.h"
 #include "wire/Commands.h"
 
@@ -27,6 +29,29 @@ constexpr int kSettingsForm[] = {
     IDC_EDIT_PORT4,  IDC_COMBO_TYPE1,    IDC_COMBO_TYPE2,       IDC_COMBO_TYPE3, IDC_COMBO_TYPE4};
 constexpr int kWirelessForm[] = {IDC_LABEL_USERNAME, IDC_EDIT_USERNAME,    IDC_LABEL_PASSWORD,
                                  IDC_EDIT_PASSWORD,  IDC_LABEL_CONNECTION, IDC_COMBO_CONNECTION};
+
+// The labels that name each field for screen readers: a port row's fields
+// by the row's label and their column's heading.
+struct FieldLabels {
+    int field;
+    std::vector<int> labels;
+};
+const FieldLabels kFieldLabels[] = {
+    {IDC_EDIT_MAC, {IDC_LABEL_MAC}},
+    {IDC_IPADDRESS, {IDC_LABEL_IP}},
+    {IDC_NETMASK, {IDC_LABEL_NETMASK}},
+    {IDC_EDIT_PORT1, {IDC_LABEL_PORT1, IDC_LABEL_TCP_PORT}},
+    {IDC_COMBO_TYPE1, {IDC_LABEL_PORT1, IDC_LABEL_DEVICE_TYPE}},
+    {IDC_EDIT_PORT2, {IDC_LABEL_PORT2, IDC_LABEL_TCP_PORT}},
+    {IDC_COMBO_TYPE2, {IDC_LABEL_PORT2, IDC_LABEL_DEVICE_TYPE}},
+    {IDC_EDIT_PORT3, {IDC_LABEL_PORT3, IDC_LABEL_TCP_PORT}},
+    {IDC_COMBO_TYPE3, {IDC_LABEL_PORT3, IDC_LABEL_DEVICE_TYPE}},
+    {IDC_EDIT_PORT4, {IDC_LABEL_PORT4, IDC_LABEL_TCP_PORT}},
+    {IDC_COMBO_TYPE4, {IDC_LABEL_PORT4, IDC_LABEL_DEVICE_TYPE}},
+    {IDC_EDIT_USERNAME, {IDC_LABEL_USERNAME}},
+    {IDC_EDIT_PASSWORD, {IDC_LABEL_PASSWORD}},
+    {IDC_COMBO_CONNECTION, {IDC_LABEL_CONNECTION}},
+};
 
 }  // namespace
 
@@ -81,10 +106,23 @@ bool CKVWizardDlg::OnInitDialog() {
             edit->AcceptOnly(kv::IsWirelessTextByte);
         }
 
+    // For screen readers: every field named by its labels; the list, which
+    // has none, by the heading its page shows above it.
+    for (const FieldLabels& f : kFieldLabels) SetControlLabels(f.field, f.labels);
+    if (const res::PictureWords* found = res::FindPictureWords(IDB_FOUND))
+        SetAccessibleName(IDC_DEVICE_LIST, found->title);
+
     SetWindowText("VEXA configuration wizard");
     LayOutControls();
     // The template's visibility (NEXT alone) already is page 0.
+    DescribePage();
     return true;
+}
+
+void CKVWizardDlg::DescribePage() {
+    // A page's instructions are in its picture: screen readers get the
+    // same words, from the table the picture was drawn from.
+    SetWindowDescription(res::PictureDescription(ui::PagePictureId(m_nPage)));
 }
 
 void CKVWizardDlg::LayOutControls() {
@@ -166,6 +204,7 @@ void CKVWizardDlg::ShowPage() {
 void CKVWizardDlg::GoToPage(int page) {
     m_nPage = page;
     Invalidate(false);
+    DescribePage();
     ShowPage();
 }
 

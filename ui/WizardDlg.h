@@ -84,6 +84,8 @@ public:
 
 private:
     void LayOutControls();
+    // The window's accessible description: the words of the page's picture.
+    void DescribePage();
 
     // Serial port k + 1's TCP-port edit and device-type list.
     static constexpr int PORT_EDIT[kv::SERIAL_PORT_COUNT] = {

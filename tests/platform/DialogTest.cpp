@@ -703,7 +703,8 @@ TEST(Dialog, WindowMenuKeysOpenTheWindowMenuFromAnyFocusedControl) {
             dialog.SystemMenu()->hide();
             EXPECT_EQ(dialog.GetDlgItemText(EDIT_A), "12");
 
-            QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(2, 2));
+            QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                           control->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(control, &fromKeyboard);
             EXPECT_EQ(QApplication::activePopupWidget(), dialog.SystemMenu())
                 << "a keyboard context-menu request opened something else";
