@@ -16,3 +16,9 @@ protected:
 };
 
 extern CKVWizardApp theApp;
+
+// What kvwizard prints, and exits 1 with, where no display can be reached
+// (an SSH session, a server, a display that has gone).
+inline constexpr const char* NO_DISPLAY_MESSAGE =
+    "kvwizard: KVWizard needs a graphical desktop (an X11 or Wayland display) and none could be "
+    "reached; without one, use kvctl, its command-line companion.";

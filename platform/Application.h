@@ -8,6 +8,15 @@ namespace platform {
 
 // Creates the application object for argc/argv, runs body, and returns its
 // result. Command-line arguments are not interpreted beyond what Qt takes.
-int RunApplication(int& argc, char** argv, const std::function<int()>& body);
+//
+// With noDisplay given, a program that needs a display does not end in
+// Qt's abort when there is none: when no display can be reached
+// (DisplayReachable), or Qt then fails to open the one it tried, noDisplay
+// is printed on stderr as a line of its own and the result is 1, before
+// the application object exists or instead of Qt's abort. Qt's own messages
+// while it starts are held back until it has started, so that sentence is
+// all a user without a display sees.
+int RunApplication(int& argc, char** argv, const std::function<int()>& body,
+                   const char* noDisplay = nullptr);
 
 }  // namespace platform
