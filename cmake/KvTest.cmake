@@ -1,17 +1,24 @@
-# kv_add_test(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [TWO_CARDS] [GUI] [TIMEOUT s])
+# kv_add_test(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [TWO_CARDS] [GUI] [WAYLAND] [TIMEOUT s])
 #
 # One GoogleTest program registered with ctest. NETNS runs it inside a private
 # two-host network made by scripts/netns-run (TWO_CARDS: the computer has two
 # network cards, each to its own segment); nothing then touches the host's
-# network. GUI marks a test that opens windows (offscreen). NETNS and GUI
-# are also ctest labels ("netns", "gui"): `ctest -L gui` runs the window
-# tests alone. Every test sees KVUNIT, the simulator's path, and runs with
-# the offscreen Qt platform.
+# network. GUI marks a test that opens windows (offscreen). WAYLAND runs it
+# natively on a headless Wayland compositor of its own (scripts/wayland-run,
+# inside the private network; skipped where none can start). NETNS, GUI
+# and WAYLAND are also ctest labels ("netns", "gui", "wayland"): `ctest -L
+# gui` runs the window tests alone. Every test sees KVUNIT, the simulator's
+# path, and runs with the offscreen Qt platform unless WAYLAND says otherwise.
 function(kv_add_test name)
-  cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI;WAYLAND" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(cmd $<TARGET_FILE:${name}>)
+  if(T_WAYLAND)
+    set(cmd ${PROJECT_SOURCE_DIR}/scripts/wayland-run ${cmd})
+    set(T_NETNS ON)
+    set(T_GUI ON)
+  endif()
   if(T_NETNS OR T_TWO_CARDS)
     set(launcher ${PROJECT_SOURCE_DIR}/scripts/netns-run)
     if(T_TWO_CARDS)
@@ -36,6 +43,9 @@ function(kv_add_test name)
   endif()
   if(T_GUI)
     list(APPEND labels gui)
+  endif()
+  if(T_WAYLAND)
+    list(APPEND labels wayland)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                        SKIP_RETURN_CODE 77 LABELS "${labels}")

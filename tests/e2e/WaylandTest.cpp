@@ -1,0 +1,108 @@
+// The wizard natively on Wayland: a headless weston of its own in the
+// private network (scripts/wayland-run), kvunit playing three units on the
+// segment. The window maps at 600 x 400 and asks the compositor for exactly
+// that size; a real search lists the units.
+
+#include "platform/ListView.h"
+#include "tests/support/GuiApp.h"
+#include "tests/support/WizardDriver.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QWindow>
+
+#include <cstdlib>
+
+using namespace res;
+using namespace wiztest;
+
+namespace {
+
+const std::vector<Unit> kUnits = {
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x30},
+     4,
+     12,
+     {192, 168, 1, 50},
+     {255, 255, 255, 0},
+     "1234",
+     {4001, 4002, 4003, 4004}},
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x10},
+     1,
+     10,
+     {10, 1, 2, 3},
+     {255, 0, 0, 0},
+     "5678",
+     {5011, 2999, 3001, 4999}},
+    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x20},
+     2,
+     0,
+     {172, 16, 9, 9},
+     {255, 255, 0, 0},
+     "A;09",
+     {65535, 1, 0, 12345}},
+};
+
+// The sizes this client asked the compositor for, as the protocol log of
+// scripts/wayland-run shows them: "min 600x400" and "max 600x400" lines.
+QStringList SizeRequests() {
+    QFile log(qEnvironmentVariable("KV_WAYLAND_LOG"));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression request(
+        QStringLiteral("xdg_toplevel@\\d+\\.set_(min|max)_size\\((\\d+), (\\d+)\\)"));
+    QStringList found;
+    for (auto m = request.globalMatch(QString::fromUtf8(log.readAll())); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        found << one.captured(1) + " " + one.captured(2) + "x" + one.captured(3);
+    }
+    return found;
+}
+
+TEST(Wayland, WizardMapsAt600x400AndASearchListsTheUnits) {
+    // scripts/wayland-run reports the test skipped where no compositor can
+    // start; under it, anything but Wayland is a fault.
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland")
+        << "run it under scripts/wayland-run";
+    UnitsOnSegment units(kUnits);
+    ASSERT_TRUE(units.Start()) << units.error();
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+    bool popupMapped = false;
+    QSize popupSize;
+    std::string list;
+    RunModal(wizard, [&] {
+        QWidget* window = wizard.widget();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000)) << "the wizard never mapped";
+        EXPECT_EQ(window->windowHandle()->size(), QSize(600, 400));
+        EXPECT_EQ(wizard.GetWindowRect().size(), QSize(600, 400));
+
+        // The search popup maps natively too, over the wizard.
+        WhenReady popup([] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
+                        [&] {
+                            QWidget* p = ModalOf(IDD_POPUP_DIALOG);
+                            popupMapped = QTest::qWaitForWindowExposed(p, 4000);
+                            popupSize = p->windowHandle()->size();
+                        });
+        for (int page = 1; page <= 4; ++page) ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        ASSERT_PAGE(wizard, 5);
+        auto* rows = wizard.GetListView(IDC_DEVICE_LIST);
+        ASSERT_NE(rows, nullptr);
+        for (int r = 0; r < rows->ItemCount(); ++r) list += RowTexts(rows, r)[0] + " ";
+        ASSERT_TRUE(Click(wizard, IDC_EXIT));
+    });
+    EXPECT_TRUE(popupMapped);
+    EXPECT_EQ(popupSize, QSize(314, 182));
+    EXPECT_EQ(list,
+              kUnits[0].MacText() + " " + kUnits[1].MacText() + " " + kUnits[2].MacText() + " ");
+    ExpectNoBoxes(boxes);
+
+    // Minimum = maximum: the compositor offers no resizing and no maximise.
+    const QStringList sizes = SizeRequests();
+    EXPECT_TRUE(sizes.contains("min 600x400") && sizes.contains("max 600x400"))
+        << sizes.join(", ").toStdString();
+    EXPECT_TRUE(sizes.contains("min 314x182") && sizes.contains("max 314x182"))
+        << sizes.join(", ").toStdString();
+    EXPECT_FALSE(sizes.contains("max 0x0")) << "a window asked for no maximum size";
+}
+
+}  // namespace
