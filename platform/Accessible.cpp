@@ -1,6 +1,7 @@
 #include "platform/Accessible.h"
 
 #include "platform/ComboBox.h"
+#include "platform/DialogWindow.h"
 #include "platform/IpAddressCtrl.h"
 #include "platform/StaticControl.h"
 
@@ -113,7 +114,18 @@ public:
     }
 };
 
+// A window of ours: the application's own window is a frame, the others
+// dialogs, so a screen reader announces them with their name and
+// description when they open.
+class WindowInterface : public QAccessibleWidget {
+public:
+    explicit WindowInterface(DialogWindow* window)
+        : QAccessibleWidget(window,
+                            window->IsAppWindow() ? QAccessible::Window : QAccessible::Dialog) {}
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<DialogWindow*>(object)) return new WindowInterface(window);
     if (auto* label = dynamic_cast<StaticControl*>(object)) return new LabelInterface(label);
     if (auto* combo = dynamic_cast<ComboBox*>(object)) return new ComboInterface(combo);
     if (auto* address = dynamic_cast<IpAddressCtrl*>(object)) return new AddressInterface(address);

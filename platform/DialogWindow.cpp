@@ -46,6 +46,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool DialogWindow::IsAppWindow() const { return m_owner.m_template.appWindow; }
+
 bool DialogWindow::IsWindowMenuKey(QObject* watched, QEvent* event) const {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;

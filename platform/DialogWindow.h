@@ -16,6 +16,8 @@ public:
     ~DialogWindow() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The application's own window rather than a dialog over it.
+    bool IsAppWindow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

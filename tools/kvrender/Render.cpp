@@ -6,12 +6,17 @@
 //   kvrender --page N [--show ID,...] [--hide ID,...] out.png
 //   kvrender --popup STATE out.png
 //   kvrender --about out.png
+//   kvrender --describe (--page N | --popup STATE)
 //
 // No socket is opened: the popup is drawn without starting its search.
+// --describe prints, instead of drawing, what the window tells screen
+// readers the page (or search state) shows: its picture's words.
 
 #include "link/PopupDlg.h"
 #include "platform/Application.h"
+#include "res/art/Words.h"
 #include "ui/AboutDlg.h"
+#include "ui/PagePainting.h"
 #include "ui/WizardDlg.h"
 #include "wire/DeviceRecord.h"
 
@@ -100,7 +105,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: kvrender --page N [--show ID,...] [--hide ID,...] out.png\n"
                  "       kvrender --popup STATE out.png\n"
-                 "       kvrender --about out.png\n");
+                 "       kvrender --about out.png\n"
+                 "       kvrender --describe (--page N | --popup STATE)\n");
     return 2;
 }
 
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return platform::RunApplication(argc, argv, [argc, argv]() -> int {
         int page = -1, popup = -1;
-        bool about = false;
+        bool about = false, describe = false;
         std::set<int> show, hide;
         std::string out;
         for (int i = 1; i < argc; ++i) {
@@ -129,6 +135,8 @@ int main(int argc, char** argv) {
                 popup = std::atoi(argv[++i]);
             else if (arg == "--about")
                 about = true;
+            else if (arg == "--describe")
+                describe = true;
             else if (arg == "--show" && hasValue)
                 show = ParseIds(argv[++i]);
             else if (arg == "--hide" && hasValue)
@@ -138,8 +146,14 @@ int main(int argc, char** argv) {
             else
                 return Usage();
         }
-        if (out.empty() || (page >= 0) + (popup >= 0) + about != 1 || page > 8 || popup > 1)
-            return Usage();
+        if ((page >= 0) + (popup >= 0) + about != 1 || page > 8 || popup > 1) return Usage();
+        if (describe) {
+            if (about || !out.empty()) return Usage();
+            const int picture = page >= 0 ? ui::PagePictureId(page) : CPopupDlg::PictureId(popup);
+            std::printf("%s\n", res::PictureDescription(picture).c_str());
+            return 0;
+        }
+        if (out.empty()) return Usage();
 
         bool saved = false;
         if (about) {
