@@ -471,10 +471,6 @@ void Dialog::SetWindowDescription(const std::string& text) {
     if (m_window) m_window->setAccessibleDescription(FromLatin1(text));
 }
 
-std::string Dialog::GetWindowDescription() const {
-    return m_window ? ToLatin1(m_window->accessibleDescription()) : std::string();
-}
-
 int Dialog::MessageBox(const std::string& text, const std::string& caption) {
     return platform::MessageBox(this, text, caption);
 }

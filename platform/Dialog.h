@@ -148,7 +148,6 @@ public:
     void SetAccessibleName(int id, const std::string& name);
     void SetWindowAccessibleName(const std::string& name);
     void SetWindowDescription(const std::string& text);
-    std::string GetWindowDescription() const;
 
     // A box owned by this window, OK only.
     int MessageBox(const std::string& text, const std::string& caption = "Error");
