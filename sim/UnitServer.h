@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "net/UdpSocket.h"
 #include "sim/EventLog.h"
 #include "sim/Responder.h"
 
@@ -15,7 +16,6 @@ namespace kvsim {
 class UnitServer {
 public:
     UnitServer(Responder& responder, EventLog& log, bool unicast);
-    ~UnitServer();
     UnitServer(const UnitServer&) = delete;
     UnitServer& operator=(const UnitServer&) = delete;
 
@@ -38,7 +38,7 @@ private:
     Responder& m_responder;
     EventLog& m_log;
     bool m_unicast;
-    int m_fd = -1;
+    kvnet::UdpSocket m_socket;
     // Equal times keep their insertion order, so junk still leads the replies
     // and a foreign acknowledgement still leads the real one.
     std::multimap<Clock::time_point, Pending> m_pending;
