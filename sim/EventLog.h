@@ -16,7 +16,7 @@
 //           ("4001,4002,4003,4004"). kind "KVI": mac, connection (the code
 //           byte: "1" Wireless, "2" Ethernet, "0" none), user, password
 //           (exact bytes)
-//   send    one per datagram sent: kind ("reply" | "ack" | "junk" |
+//   send    one per datagram sent: kind ("reply" | "ack" | "junk" | "stray" |
 //           "foreign-ack"), to ("255.255.255.255:3001" or the sender's
 //           address:3001), mac (bytes 13-18 of the datagram, "" when
 //           shorter), len, hex

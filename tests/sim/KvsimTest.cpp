@@ -117,8 +117,10 @@ std::string Describe(const kvsim::Options& o) {
            " ackDelay=" + std::to_string(o.ackDelayMs) + " noAck=" + std::to_string(o.noAck) +
            " junkFirst=" + std::to_string(o.junkFirst) +
            " foreignAck=" + std::to_string(o.foreignAck) +
-           " replyLength=" + std::to_string(o.replyLength) + " logJson=" + o.logJson +
-           " quiet=" + std::to_string(o.quiet) + " help=" + std::to_string(o.help);
+           " replyLength=" + std::to_string(o.replyLength) +
+           " strayLength=" + std::to_string(o.strayLength) + " logJson=" + o.logJson +
+           " quiet=" + std::to_string(o.quiet) + " help=" + std::to_string(o.help) +
+           " version=" + std::to_string(o.version);
 }
 
 TEST(Options, EachOptionSetsItsOwnField) {
@@ -143,10 +145,13 @@ TEST(Options, EachOptionSetsItsOwnField) {
          [](Options& o) { o.junkFirst = o.foreignAck = true; }},
         {{"--fault", "wrong-length"}, [](Options& o) { o.replyLength = 30; }},
         {{"--fault", "wrong-length=1472"}, [](Options& o) { o.replyLength = 1472; }},
+        {{"--fault", "stray"}, [](Options& o) { o.strayLength = 30; }},
+        {{"--fault=stray=32", "--fault", "stray=1"}, [](Options& o) { o.strayLength = 1; }},
         {{"--log-json", "/tmp/log.jsonl"}, [](Options& o) { o.logJson = "/tmp/log.jsonl"; }},
         {{"--quiet"}, [](Options& o) { o.quiet = true; }},
         {{"-h"}, [](Options& o) { o.help = true; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
+        {{"--version"}, [](Options& o) { o.version = true; }},
     };
     for (const Case& c : cases) {
         Options expected;

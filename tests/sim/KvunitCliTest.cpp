@@ -45,6 +45,8 @@ TEST(KvunitCli, BadArgumentsExitWithTwoAndOneClearLine) {
         {{"--fault", "sometimes"}, "unknown fault 'sometimes'"},
         {{"--fault", "wrong-length=31"}, "other than 31"},
         {{"--fault", "wrong-length=0"}, "not '0'"},
+        {{"--fault", "stray=31"}, "--fault stray=N wants N from 1 to 1472, other than 31"},
+        {{"--fault", "stray=1473"}, "not '1473'"},
         {{"--reply-delay", "-5"}, "--reply-delay wants milliseconds from 0 to 60000, not '-5'"},
         {{"--ack-delay", "60001"}, "not '60001'"},
         {{"--no-ack=yes"}, "option --no-ack takes no value"},
@@ -72,10 +74,18 @@ TEST(KvunitCli, HelpNamesEveryOptionAndExample) {
               "MAC FIRMWARE IP NETMASK TYPES PORTS, separated by blanks",
               "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004",
               "--unicast", "--reply-delay MS", "--ack-delay MS", "--no-ack", "--fault junk-first",
-              "--fault foreign-ack", "--fault wrong-length[=N]", "--log-json PATH", "--quiet",
-              "Exit status", "Examples"})
+              "--fault foreign-ack", "--fault wrong-length[=N]", "--fault stray[=N]",
+              "--log-json PATH", "--quiet", "--version", "Exit status", "Examples"})
             EXPECT_NE(r.out.find(text), std::string::npos) << text;
     }
+}
+
+// The version printed is the project's, set once in the top CMakeLists.txt.
+TEST(KvunitCli, VersionIsTheBuildsOne) {
+    const auto r = Kvunit::Run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("kvunit ") + KV_PROJECT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(KvunitCli, PortAlreadyTakenIsNamedAndFails) {

@@ -258,17 +258,28 @@ TEST_F(KvunitExchange, DatagramsForNoUnitOrOfAnotherShapeGetNothing) {
 }
 
 TEST_F(KvunitExchange, DiscoveryFaults) {
+    // What each datagram is, in order of arrival: the junk block, a stray
+    // datagram before a reply, or a reply (cut or padded when the fault says).
+    enum Role { JUNK, STRAY, REPLY };
+    struct Sent {
+        Role role;
+        size_t len;
+    };
     struct Case {
         std::vector<std::string> fault;
-        std::vector<size_t> lengths;  // of the datagrams, in order of arrival
-        bool junkFirst;
+        std::vector<Sent> sent;
     };
     const Case cases[] = {
-        {{"--fault", "junk-first"}, {31, 31, 31}, true},
-        {{"--fault", "wrong-length"}, {30, 30}, false},
-        {{"--fault=wrong-length=40"}, {40, 40}, false},
-        {{"--fault", "wrong-length=1"}, {1, 1}, false},
-        {{"--fault", "junk-first", "--fault", "wrong-length=19"}, {31, 19, 19}, true},
+        {{"--fault", "junk-first"}, {{JUNK, 31}, {REPLY, 31}, {REPLY, 31}}},
+        {{"--fault", "wrong-length"}, {{REPLY, 30}, {REPLY, 30}}},
+        {{"--fault=wrong-length=40"}, {{REPLY, 40}, {REPLY, 40}}},
+        {{"--fault", "wrong-length=1"}, {{REPLY, 1}, {REPLY, 1}}},
+        {{"--fault", "junk-first", "--fault", "wrong-length=19"},
+         {{JUNK, 31}, {REPLY, 19}, {REPLY, 19}}},
+        {{"--fault", "stray"}, {{STRAY, 30}, {REPLY, 31}, {STRAY, 30}, {REPLY, 31}}},
+        {{"--fault", "stray=45"}, {{STRAY, 45}, {REPLY, 31}, {STRAY, 45}, {REPLY, 31}}},
+        {{"--fault", "junk-first", "--fault", "stray=3"},
+         {{JUNK, 31}, {STRAY, 3}, {REPLY, 31}, {STRAY, 3}, {REPLY, 31}}},
     };
     // The replies as they are without a fault, in the order they are sent.
     std::vector<Bytes> normal;
@@ -281,26 +292,36 @@ TEST_F(KvunitExchange, DiscoveryFaults) {
         std::vector<std::string> args = {"--units", "2"};
         args.insert(args.end(), c.fault.begin(), c.fault.end());
         ASSERT_TRUE(StartUnits(args));
-        const auto got = Exchange(KVD, c.lengths.size());
-        ASSERT_EQ(got.size(), c.lengths.size());
+        const auto got = Exchange(KVD, c.sent.size());
+        ASSERT_EQ(got.size(), c.sent.size());
+        const auto sends = m_unit->Events("send");
+        ASSERT_EQ(sends.size(), c.sent.size());
+        size_t unit = 0;
         for (size_t i = 0; i < got.size(); ++i) {
             const Bytes& b = got[i].bytes;
-            EXPECT_EQ(b.size(), c.lengths[i]) << i;
-            if (i == 0 && c.junkFirst) {
+            const Sent& e = c.sent[i];
+            EXPECT_EQ(b.size(), e.len) << i;
+            EXPECT_EQ(sends[i].kind(), e.role == JUNK    ? "junk"
+                                       : e.role == STRAY ? "stray"
+                                                         : "reply");
+            if (e.role == JUNK) {
                 EXPECT_FALSE(kv::IsReply(b.data()));
                 EXPECT_EQ(MacText(b), "02:00:00:00:00:00");
                 continue;
             }
-            // A reply cut or padded: its own bytes as far as they go, zeros beyond.
-            const size_t unit = i - (c.junkFirst ? 1 : 0);
-            const Bytes& whole = normal[unit];
+            // The unit's reply cut or padded: its own bytes as far as they go,
+            // zeros beyond; a stray one carries a MAC no unit has.
+            Bytes whole = normal[unit];
+            if (e.role == STRAY) {
+                const uint8_t strayMac[6] = {0x02, 0, 0, 0, 0, 0};
+                std::memcpy(&whole[13], strayMac, 6);
+            } else {
+                ++unit;
+            }
             for (size_t k = 0; k < b.size(); ++k)
                 EXPECT_EQ(b[k], k < whole.size() ? whole[k] : 0)
-                    << "unit " << unit << " byte " << k;
+                    << "datagram " << i << " byte " << k;
         }
-        const auto sends = m_unit->Events("send");
-        ASSERT_EQ(sends.size(), c.lengths.size());
-        EXPECT_EQ(sends[0].kind(), c.junkFirst ? "junk" : "reply");
         EXPECT_EQ(m_unit->Stop(), 0);
     }
 }
