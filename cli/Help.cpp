@@ -14,11 +14,12 @@ const char* const COLUMNS =
   firmware   the firmware version, 4.12 (read-only)
   ip         the unit's IPv4 address
   netmask    its netmask
-  port1 .. port4
-             the TCP port of serial port 1 .. 4 (a number in JSON)
-  type1 .. type4
-             the equipment on serial port 1 .. 4: its name in the list below,
-             or 0xNN for a code that stands for no entry (0x30: none chosen)
+  port1, port2, port3, port4
+             the TCP port of serial port 1, 2, 3, 4 (a number in JSON)
+  type1, type2, type3, type4
+             the equipment on serial port 1, 2, 3, 4: its name in the list
+             below, or 0xNN for a code that stands for no entry (0x30: none
+             chosen)
   card       the network card the unit answered on (read-only)
 The CSV starts with a header line of these names; the JSON is an array of
 objects with these fields, one per unit, in answer order.

@@ -237,7 +237,7 @@ bool ReadUnitFile(const std::string& given, std::vector<FileRow>& rows,
     const std::string text = given.rfind("\xEF\xBB\xBF", 0) == 0 ? given.substr(3) : given;
     std::vector<FileRow> read;
     const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos && text[first] == '[') {
+    if (first != std::string::npos && (text[first] == '[' || text[first] == '{')) {
         ReadJson(text, read, errors);
     } else {
         ReadCsv(text, read, errors);

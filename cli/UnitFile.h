@@ -18,7 +18,7 @@ struct FileRow {
     Changes changes;
 };
 
-// JSON when the first thing in text is '[', CSV otherwise. Every bad row
+// JSON when text starts with '[' or '{', CSV otherwise. Every bad row
 // adds "line N: why" to errors, so all of them are reported at once; false
 // when there is any (rows then holds nothing to act on).
 bool ReadUnitFile(const std::string& text, std::vector<FileRow>& rows,

@@ -5,8 +5,8 @@
 # network cards, each to its own segment); nothing then touches the host's
 # network. GUI marks a test that opens windows (offscreen). NETNS and GUI
 # are also ctest labels ("netns", "gui"): `ctest -L gui` runs the window
-# tests alone. Every test sees KVUNIT, the simulator's path, and runs with
-# the offscreen Qt platform.
+# tests alone. Every test sees KVUNIT and KVCTL, the paths of the simulator
+# and of kvctl, and runs with the offscreen Qt platform.
 function(kv_add_test name)
   cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -26,6 +26,9 @@ function(kv_add_test name)
   if(TARGET kvunit)
     list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
   endif()
+  if(TARGET kvctl)
+    list(APPEND env "KVCTL=$<TARGET_FILE:kvctl>")
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -41,6 +44,9 @@ function(kv_add_test name)
                        SKIP_RETURN_CODE 77 LABELS "${labels}")
   if((T_NETNS OR T_TWO_CARDS) AND TARGET kvunit)
     add_dependencies(${name} kvunit)
+  endif()
+  if((T_NETNS OR T_TWO_CARDS) AND TARGET kvctl)
+    add_dependencies(${name} kvctl)
   endif()
 endfunction()
 
@@ -61,6 +67,10 @@ function(kv_add_bench name)
   if(TARGET kvunit)
     list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
     add_dependencies(${name} kvunit)
+  endif()
+  if(TARGET kvctl)
+    list(APPEND env "KVCTL=$<TARGET_FILE:kvctl>")
+    add_dependencies(${name} kvctl)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT "${env}" TIMEOUT 600
                        SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)

@@ -1,0 +1,37 @@
+#pragma once
+// Runs kvctl, the program under test, as a user would: its arguments, its
+// standard input, what it writes to standard output and standard error, its
+// exit status and how long it took. Refuses to run outside
+// scripts/netns-run, since kvctl broadcasts.
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+struct KvctlRun {
+    int exitCode = -1;  // 128 + signal when killed
+    std::string out;
+    std::string err;
+    double seconds = 0;
+};
+
+// KVCTL names the program (kv_add_test sets it).
+KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input = "",
+                  int timeoutMs = 30000);
+
+// A file that lives as long as the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& contents = "");
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return m_path; }
+    std::string Read() const;
+    void Write(const std::string& contents) const;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace kvtest
