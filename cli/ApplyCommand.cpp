@@ -74,7 +74,7 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
     std::vector<std::string> errors;
     if (!ReadUnitFile(text, rows, errors)) {
         for (const std::string& e : errors) Say(io, name + ": " + e);
-        Say(io, name + ": nothing was sent");
+        Say(io, name + ": nothing was sent, since the file has a bad row");
         return status::REFUSED;
     }
     // Opened before anything is sent, so a bad path costs nothing.
@@ -115,7 +115,7 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
         }
     }
     if (refused) {
-        Say(io, name + ": nothing was sent");
+        Say(io, name + ": nothing was sent, since a row breaks a port rule");
         return status::REFUSED;
     }
     if (report.units.size() < rows.size()) ReportScanTrouble(io, report);

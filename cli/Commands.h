@@ -20,6 +20,9 @@ int RunDoctor(const std::vector<std::string>& args, const Io& io);
 int UsageError(const Io& io, const std::string& command, const std::string& why);
 // "kvctl: message"
 void Say(const Io& io, const std::string& message);
+// The message, then that nothing was sent: "...; nothing was sent", or
+// "... Nothing was sent." after a sentence.
+std::string NothingSent(const std::string& message);
 
 // The options every command that talks to units takes (those that send a
 // command add --timeout).

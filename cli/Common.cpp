@@ -16,6 +16,11 @@ void Say(const Io& io, const std::string& message) {
     std::fprintf(io.err, "kvctl: %s\n", message.c_str());
 }
 
+std::string NothingSent(const std::string& message) {
+    if (!message.empty() && message.back() == '.') return message + " Nothing was sent.";
+    return message + "; nothing was sent";
+}
+
 const std::vector<OptionSpec>& NetworkOptions() {
     static const std::vector<OptionSpec> options = {{"--time", true, false},
                                                     {"--interface", true, true}};

@@ -32,7 +32,7 @@ int ReadPortOption(const Io& io, const std::string& spec, Changes& changes) {
     if (colon == 0) return status::OK;  // the type alone
     uint16_t port;
     if (const auto why = ParseTcpPort(tcp, port)) {
-        Say(io, option + ": " + *why);
+        Say(io, NothingSent(option + ": " + *why));
         return status::REFUSED;
     }
     changes.port[k] = port;
@@ -78,7 +78,7 @@ int RunSet(const std::vector<std::string>& argv, const Io& io) {
     if (const int s = FindUnit(io, mac, link, unit); s != status::OK) return s;
     const kv::UnitSettings wanted = Merged(unit.record, changes);
     if (const auto why = PortRuleMessage(wanted, changes)) {
-        Say(io, MacText(mac) + ": " + *why + "; nothing was sent");
+        Say(io, NothingSent(MacText(mac) + ": " + *why));
         return status::REFUSED;
     }
     const kv::NetworkCommand command = kv::BuildNetworkCommand(wanted);

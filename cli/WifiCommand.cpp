@@ -129,7 +129,7 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
     std::string why;
     if (!FieldBytes("user name", *user, w.userName, why) ||
         !FieldBytes("password", typed, w.password, why)) {
-        Say(io, why + "; nothing was sent");
+        Say(io, NothingSent(why));
         return status::REFUSED;
     }
 
