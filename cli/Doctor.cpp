@@ -4,9 +4,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <net/if_arp.h>
-#include <netpacket/packet.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -264,18 +265,34 @@ std::string TunnelKind(const std::string& name, unsigned flags, unsigned short h
     return "";
 }
 
+// The card's hardware type (ARPHRD_*), or -1 when it cannot be read.
+int HardwareType(int fd, const std::string& name) {
+    ifreq req{};
+    if (name.size() >= sizeof req.ifr_name) return -1;
+    std::memcpy(req.ifr_name, name.c_str(), name.size());
+    if (ioctl(fd, SIOCGIFHWADDR, &req) != 0) return -1;
+    return req.ifr_hwaddr.sa_family;
+}
+
 CheckSection Tunnels() {
     CheckSection s{"VPN and tunnel cards", {}};
+    // Every card, with or without an address: a tunnel has no hardware
+    // address, so getifaddrs gives it no link-layer entry to read a type from.
+    kvnet::UdpSocket probe;
+    probe.Open(0);
     ifaddrs* list = nullptr;
+    std::vector<std::string> seen;
     if (getifaddrs(&list) == 0) {
         for (const ifaddrs* a = list; a; a = a->ifa_next) {
-            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET) continue;
+            const std::string name = a->ifa_name;
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+            seen.push_back(name);
             if (!(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
-            const auto* ll = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
-            const std::string kind = TunnelKind(a->ifa_name, a->ifa_flags, ll->sll_hatype);
+            const int type = HardwareType(probe.Handle(), name);
+            const std::string kind = TunnelKind(name, a->ifa_flags, (unsigned short)(type));
             if (kind.empty()) continue;
             s.findings.push_back({Finding::PROBLEM,
-                                  std::string(a->ifa_name) + " is up and looks like " + kind +
+                                  name + " is up and looks like " + kind +
                                       ": a VPN client may capture or block the local broadcasts",
                                   "leave the VPN (or stop the tunnel) while configuring units"});
         }
