@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/Scanner.h"
 #include "net/Cards.h"
 #include "net/UdpSocket.h"
 #include "wire/Protocol.h"
@@ -22,8 +23,8 @@ namespace kvcli {
 
 namespace {
 
-// What kvctl asks for; Scan() asks the same.
-constexpr int WANTED_BUFFER = 4 << 20;
+// What kvctl asks for.
+constexpr int WANTED_BUFFER = RECEIVE_BUFFER_BYTES;
 // A reply costs the kernel about 1 KiB of buffer (more on some cards), and a
 // large segment has a thousand units answering at once.
 constexpr int ENOUGH_BUFFER = 1 << 20;

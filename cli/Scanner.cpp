@@ -19,9 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double REQUEST_INTERVAL = 0.2;
-// A thousand replies take about 1 MB of kernel memory; the kernel caps the
-// request at net.core.rmem_max unless kvctl may force it (root).
-constexpr int RECEIVE_BUFFER_BYTES = 4 << 20;
 // Once every wanted unit has answered: how long the port must stay silent,
 // and the most that is waited for it.
 constexpr double QUIET = 0.1;
@@ -90,7 +87,8 @@ bool ChooseCards(const std::vector<std::string>& names, CardChoice& out, std::st
     return true;
 }
 
-bool OpenLocalPort(kvnet::UdpSocket& socket, std::string& error) {
+bool OpenLocalPort(kvnet::UdpSocket& socket, std::string& error, int receiveBuffer,
+                   bool forceBuffer) {
     const int err = socket.Open(kv::LOCAL_PORT);
     if (err != 0) {
         error = kvnet::OpenError(kv::LOCAL_PORT, err);
@@ -99,14 +97,15 @@ bool OpenLocalPort(kvnet::UdpSocket& socket, std::string& error) {
     }
     socket.AllowBroadcast();
     socket.ReportArrivals();
-    socket.SetReceiveBuffer(RECEIVE_BUFFER_BYTES, true);
+    socket.SetReceiveBuffer(receiveBuffer, forceBuffer);
     return true;
 }
 
 int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
     report = ScanReport{};
     kvnet::UdpSocket socket;
-    if (!OpenLocalPort(socket, error)) return status::NETWORK;
+    if (!OpenLocalPort(socket, error, request.receiveBuffer, request.forceBuffer))
+        return status::NETWORK;
     report.receiveBuffer = socket.ReceiveBuffer();
 
     const auto start = Clock::now();
@@ -141,6 +140,7 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
                     ++report.repeats;
                 } else {
                     report.units.push_back({record, kvnet::CardName(a.card)});
+                    report.lastNewUnit = lastArrival;
                     wantedFound += wanted.count(mac);
                 }
             }
