@@ -72,7 +72,8 @@ The round trip:
            "\n" + EquipmentList() + R"(
 Exit status:
   0  everything asked was done
-  1  a unit did not acknowledge; apply: a row failed; doctor: a problem found
+  1  a unit did not acknowledge; apply: a row failed; doctor: a problem
+     found; or the output could not be written
   2  the command line could not be understood
   3  scan: no unit answered; set, wifi: the unit did not answer
   4  settings, a password or a file refused; nothing was sent

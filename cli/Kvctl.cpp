@@ -1,5 +1,8 @@
 #include "cli/Kvctl.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "cli/Commands.h"
 #include "cli/Help.h"
 #include "cli/Status.h"
@@ -19,7 +22,25 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 }  // namespace
 
+namespace {
+
+int Dispatch(const std::vector<std::string>& args, const Io& io);
+
+}  // namespace
+
 int RunKvctl(const std::vector<std::string>& args, const Io& io) {
+    const int status = Dispatch(args, io);
+    // Data that never reached its file is a failure, whatever was done.
+    if (std::fflush(io.out) != 0 || std::ferror(io.out)) {
+        Say(io, std::string("cannot write standard output: ") + std::strerror(errno));
+        return status == status::OK ? status::FAILED : status;
+    }
+    return status;
+}
+
+namespace {
+
+int Dispatch(const std::vector<std::string>& args, const Io& io) {
     if (args.empty()) return UsageError(io, "", "which command? scan, set, wifi, apply or doctor");
     const std::string& command = args[0];
     if (command == "-h" || command == "--help" || command == "help") {
@@ -49,5 +70,7 @@ int RunKvctl(const std::vector<std::string>& args, const Io& io) {
     if (command == "apply") return RunApply(rest, io);
     return RunDoctor(rest, io);
 }
+
+}  // namespace
 
 }  // namespace kvcli

@@ -4,8 +4,10 @@
 
 namespace kvcli::status {
 
-constexpr int OK = 0;        // everything asked was done
-constexpr int FAILED = 1;    // a unit did not acknowledge; apply: a row failed; doctor: a problem
+constexpr int OK = 0;  // everything asked was done
+// A unit did not acknowledge; apply: a row failed; doctor: a problem; or the
+// output could not be written.
+constexpr int FAILED = 1;
 constexpr int USAGE = 2;     // the command line could not be understood
 constexpr int NO_UNIT = 3;   // scan: no unit answered; set, wifi: the unit did not answer
 constexpr int REFUSED = 4;   // settings, a password or a file refused; nothing was sent

@@ -2,9 +2,12 @@
 // subcommand keeps: help, version, usage errors.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -296,6 +299,18 @@ std::string ReadManPage() {
         plain += source[i];
     }
     return plain;
+}
+
+// Output that never reached its file is a failure, not a success.
+TEST_F(KvctlScan, AnOutputThatCannotBeWrittenFails) {
+    const std::string kvctl = std::getenv("KVCTL");
+    for (const char* args : {"--version", "--help", "help apply"}) {
+        const int status = std::system((kvctl + " " + args + " > /dev/full 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << args;
+        EXPECT_NE(WEXITSTATUS(status), 0) << args;
+    }
+    const int fine = std::system((kvctl + " --version > /dev/null").c_str());
+    EXPECT_EQ(fine, 0);
 }
 
 // --help and kvctl(1) name every exit status, every CSV column and JSON
