@@ -208,6 +208,28 @@ TEST_F(KvctlApply, AMissingUnitFailsItsRowOnly) {
     EXPECT_GE(r.seconds, 0.6);
 }
 
+// A person at a terminal sees progress and outcomes on standard error;
+// standard output stays data only.
+TEST_F(KvctlApply, ProgressOnlyWhereAPersonWatches) {
+    ScratchFile file("mac,port1\n00:0A:3B:00:01:01,4011\n00:0A:3B:00:09:09,4012\n");
+    const auto r = RunKvctl({"apply", file.path(), "--time", "0.3"}, "", 30000, true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(
+        r.err,
+        "[1/2] 00:0A:3B:00:01:01 acknowledged\n"
+        "[2/2] 00:0A:3B:00:09:09 not-found: did not answer a scan of 0.3 s\n"
+        "kvctl: apply: 1 of 2 units acknowledged\n"
+        "kvctl: failed: line 3: 00:0A:3B:00:09:09: not-found: did not answer a scan of 0.3 s\n");
+
+    const auto scan = RunKvctl({"scan", "--time", "0.3"}, "", 30000, true);
+    EXPECT_EQ(scan.exitCode, 0);
+    EXPECT_EQ(scan.err, "kvctl: 4 units found (2 requests in 0.3 s through kv0)\n");
+    const auto set = RunKvctl({"set", "00:0A:3B:00:01:01", "--port", "1=4021"}, "", 30000, true);
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_EQ(set.err, "kvctl: 00:0A:3B:00:01:01: acknowledged\n");
+}
+
 // The scan ends once every unit of the file has answered.
 TEST_F(KvctlApply, TheScanEndsWhenEveryUnitHasAnswered) {
     ScratchFile file("mac\n00:0A:3B:00:01:04\n00:0A:3B:00:01:01\n");

@@ -1,6 +1,7 @@
 // kvctl on a computer with two cards (kv0, the default route, and kv1), a
 // kvunit on the segment of each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -75,6 +76,34 @@ TEST_F(KvctlTwoCards, EachUnitNamesItsCardAndInterfaceChooses) {
                       secondBefore,
                   c.secondHears);
     }
+}
+
+// With --interface, what arrives on another card is counted and ignored,
+// even a well-formed reply.
+TEST_F(KvctlTwoCards, RepliesFromACardNotChosenAreIgnored) {
+    Kvunit second({"--file", m_second.path()}, 2);
+    ASSERT_TRUE(second.Start()) << second.error();
+    auto chatter = kvtest::RunOnSegment(
+        [] {
+            kvtest::UdpPeer peer(3000);
+            const uint8_t reply[31] = {'K', 'V', 'C', 1,    0,    10,   77,   0,    9,   255,
+                                       255, 255, 0,   0x00, 0x0A, 0x3B, 0x00, 0x01, 0x09};
+            kvtest::SignalReady();
+            for (int i = 0; i < 20; ++i) {
+                peer.SendTo("255.255.255.255", 3001, reply, sizeof reply);
+                usleep(50000);
+            }
+            return 0;
+        },
+        1);
+    ASSERT_TRUE(chatter.WaitReady());
+    const auto r = RunKvctl({"scan", "--interface", "kv1", "--time", "0.6"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(MacsAndCards(r.out), std::vector<std::string>{"00:0A:3B:00:02:01,kv1"});
+    EXPECT_NE(r.err.find("datagrams ignored, not being one reply each: "), std::string::npos);
+    EXPECT_NE(r.err.find(" from another card than --interface chose\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(chatter.Wait(), 0);
 }
 
 // The unit behind the second card never acknowledges: the other units are

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -26,7 +27,8 @@ double Now() {
 
 }  // namespace
 
-KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input, int timeoutMs) {
+KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input, int timeoutMs,
+                  bool errTerminal) {
     KvctlRun r;
     const char* binary = std::getenv("KVCTL");
     if (!std::getenv("KV_SEGMENT")) {
@@ -38,7 +40,13 @@ KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input
         return r;
     }
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) {
+    const bool errOpen = errTerminal ? openpty(&err[0], &err[1], nullptr, nullptr, nullptr) == 0
+                                     : pipe2(err, O_CLOEXEC) == 0;
+    if (errOpen && errTerminal) {
+        fcntl(err[0], F_SETFD, FD_CLOEXEC);
+        fcntl(err[1], F_SETFD, FD_CLOEXEC);
+    }
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || !errOpen) {
         r.err = std::string("pipe: ") + std::strerror(errno);
         return r;
     }
@@ -53,6 +61,7 @@ KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input
     const pid_t pid = fork();
     if (pid == 0) {
         if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
+
         execv(cargv[0], cargv.data());
         std::fprintf(stderr, "cannot run %s: %s\n", cargv[0], std::strerror(errno));
         _exit(127);
@@ -69,9 +78,9 @@ KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input
         written += size_t(n);
     }
     close(in[1]);
-    bool outOpen = true, errOpen = true, killed = false;
-    while (outOpen || errOpen) {
-        pollfd p[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+    bool outOpen = true, errReading = true, killed = false;
+    while (outOpen || errReading) {
+        pollfd p[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errReading ? err[0] : -1, POLLIN, 0}};
         const int left = timeoutMs - int((Now() - start) * 1000);
         if (left <= 0) {
             kill(pid, SIGKILL);
@@ -86,7 +95,8 @@ KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input
             if (n > 0) {
                 (i == 0 ? r.out : r.err).append(buf, size_t(n));
             } else {
-                (i == 0 ? outOpen : errOpen) = false;
+                // A terminal's end answers EIO once the program has gone.
+                (i == 0 ? outOpen : errReading) = false;
             }
         }
     }
@@ -96,6 +106,13 @@ KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     r.seconds = Now() - start;
     if (killed) r.err += "\n(killed after " + std::to_string(timeoutMs) + " ms)";
+    if (errTerminal) {
+        // The terminal turns each "\n" into "\r\n".
+        std::string plain;
+        for (const char c : r.err)
+            if (c != '\r') plain += c;
+        r.err = plain;
+    }
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.exitCode = 128 + WTERMSIG(status);
     return r;

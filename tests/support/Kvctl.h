@@ -15,9 +15,10 @@ struct KvctlRun {
     double seconds = 0;
 };
 
-// KVCTL names the program (kv_add_test sets it).
+// KVCTL names the program (kv_add_test sets it). With errTerminal its
+// standard error is a terminal (a pseudo-terminal), as when a person runs it.
 KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input = "",
-                  int timeoutMs = 30000);
+                  int timeoutMs = 30000, bool errTerminal = false);
 
 // A file that lives as long as the object.
 class ScratchFile {
