@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "cli/Status.h"
 #include "net/UdpSocket.h"
@@ -113,37 +115,52 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
     double quietSince = -1;  // when every wanted unit had answered
     double lastArrival = 0;
     std::set<Mac> found;
+    std::map<unsigned, std::string> cardNames;
     size_t wantedFound = 0;
     const std::set<Mac> wanted(request.wanted.begin(), request.wanted.end());
-    uint8_t buf[2048];
+    // Room for a batch of datagrams, each slot longer than any reply, so a
+    // longer datagram still shows its length.
+    constexpr int SLOT = 2048, BATCH = 64;
+    std::vector<uint8_t> slots(size_t(SLOT) * BATCH);
+    int lengths[BATCH];
+    kvnet::Arrival arrivals[BATCH];
 
-    // Takes what is waiting, a bounded batch at a time so that a flood
-    // cannot hold back the next request.
+    // Takes what is waiting, a bounded number of batches at a time so that a
+    // flood cannot hold back the next request.
     auto drain = [&] {
-        for (int batch = 0; batch < 256; ++batch) {
-            kvnet::Arrival a;
-            const int len = socket.ReceiveFrom(buf, sizeof buf, a);
-            if (len < 0) return;
+        for (int round = 0; round < 4; ++round) {
+            const int n = socket.ReceiveBatch(slots.data(), SLOT, BATCH, lengths, arrivals);
+            if (n == 0) return;
             lastArrival = Since(start);
-            report.dropped = std::max(report.dropped, a.dropped);
-            if (request.cards.chosen && !Chosen(request.cards, a.card)) {
-                ++report.otherCard;
-            } else if (len != kv::RECORD_LEN) {
-                ++report.wrongLength;
-            } else if (!kv::IsReply(buf)) {
-                ++report.notReply;
-            } else {
-                const kv::DeviceRecord record = kv::DeviceRecord::FromBytes(buf);
-                Mac mac;
-                std::memcpy(mac.data(), record.macAddress(), 6);
-                if (!found.insert(mac).second) {
-                    ++report.repeats;
+            for (int i = 0; i < n; ++i) {
+                const uint8_t* buf = slots.data() + size_t(i) * SLOT;
+                const kvnet::Arrival& a = arrivals[i];
+                report.dropped = std::max(report.dropped, a.dropped);
+                if (request.cards.chosen && !Chosen(request.cards, a.card)) {
+                    ++report.otherCard;
+                } else if (lengths[i] != kv::RECORD_LEN) {
+                    ++report.wrongLength;
+                } else if (!kv::IsReply(buf)) {
+                    ++report.notReply;
                 } else {
-                    report.units.push_back({record, kvnet::CardName(a.card)});
+                    const kv::DeviceRecord record = kv::DeviceRecord::FromBytes(buf);
+                    Mac mac;
+                    std::memcpy(mac.data(), record.macAddress(), 6);
+                    if (!found.insert(mac).second) {
+                        ++report.repeats;
+                        continue;
+                    }
+                    // Named once per card: the lookup costs system calls, and
+                    // a burst of a thousand new units must be read fast.
+                    auto name = cardNames.find(a.card);
+                    if (name == cardNames.end())
+                        name = cardNames.emplace(a.card, kvnet::CardName(a.card)).first;
+                    report.units.push_back({record, name->second});
                     report.lastNewUnit = lastArrival;
                     wantedFound += wanted.count(mac);
                 }
             }
+            if (n < BATCH) return;
         }
     };
 

@@ -44,6 +44,22 @@ bool SendThrough(int fd, const void* buf, int len, const sockaddr_in& to, const 
     return sent == len;
 }
 
+// What IP_PKTINFO and SO_RXQ_OVFL leave beside each datagram.
+constexpr size_t CONTROL_SPACE = CMSG_SPACE(sizeof(in_pktinfo)) + CMSG_SPACE(sizeof(uint32_t));
+
+void ReadControl(msghdr& msg, Arrival& arrival) {
+    for (cmsghdr* cm = CMSG_FIRSTHDR(&msg); cm; cm = CMSG_NXTHDR(&msg, cm)) {
+        if (cm->cmsg_level == IPPROTO_IP && cm->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info;
+            std::memcpy(&info, CMSG_DATA(cm), sizeof info);
+            arrival.to = info.ipi_addr;
+            arrival.card = unsigned(info.ipi_ifindex);
+        } else if (cm->cmsg_level == SOL_SOCKET && cm->cmsg_type == SO_RXQ_OVFL) {
+            std::memcpy(&arrival.dropped, CMSG_DATA(cm), sizeof arrival.dropped);
+        }
+    }
+}
+
 }  // namespace
 
 UdpSocket::~UdpSocket() { Close(); }
@@ -166,8 +182,7 @@ int UdpSocket::ReceiveFrom(void* buf, int len, Arrival& arrival) {
     arrival = Arrival{};
     if (m_fd < 0 || len < 0) return RECEIVE_NONE;
     iovec iov{buf, size_t(len)};
-    alignas(cmsghdr) unsigned char
-        control[CMSG_SPACE(sizeof(in_pktinfo)) + CMSG_SPACE(sizeof(uint32_t))] = {};
+    alignas(cmsghdr) unsigned char control[CONTROL_SPACE] = {};
     msghdr msg{};
     msg.msg_name = &arrival.from;
     msg.msg_namelen = sizeof arrival.from;
@@ -180,17 +195,39 @@ int UdpSocket::ReceiveFrom(void* buf, int len, Arrival& arrival) {
         n = recvmsg(m_fd, &msg, MSG_DONTWAIT | MSG_TRUNC);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return RECEIVE_NONE;
-    for (cmsghdr* cm = CMSG_FIRSTHDR(&msg); cm; cm = CMSG_NXTHDR(&msg, cm)) {
-        if (cm->cmsg_level == IPPROTO_IP && cm->cmsg_type == IP_PKTINFO) {
-            in_pktinfo info;
-            std::memcpy(&info, CMSG_DATA(cm), sizeof info);
-            arrival.to = info.ipi_addr;
-            arrival.card = unsigned(info.ipi_ifindex);
-        } else if (cm->cmsg_level == SOL_SOCKET && cm->cmsg_type == SO_RXQ_OVFL) {
-            std::memcpy(&arrival.dropped, CMSG_DATA(cm), sizeof arrival.dropped);
-        }
-    }
+    ReadControl(msg, arrival);
     return n > 0x7FFFFFFF ? 0x7FFFFFFF : int(n);
+}
+
+int UdpSocket::ReceiveBatch(uint8_t* buffers, int slotSize, int count, int* lengths,
+                            Arrival* arrivals) {
+    if (m_fd < 0 || slotSize < 0 || count <= 0) return 0;
+    constexpr int MAX_BATCH = 64;
+    if (count > MAX_BATCH) count = MAX_BATCH;
+    mmsghdr msgs[MAX_BATCH] = {};
+    iovec iovs[MAX_BATCH];
+    alignas(cmsghdr) unsigned char control[MAX_BATCH][CONTROL_SPACE];
+    for (int i = 0; i < count; ++i) {
+        arrivals[i] = Arrival{};
+        iovs[i] = {buffers + size_t(i) * size_t(slotSize), size_t(slotSize)};
+        msghdr& m = msgs[i].msg_hdr;
+        m.msg_name = &arrivals[i].from;
+        m.msg_namelen = sizeof arrivals[i].from;
+        m.msg_iov = &iovs[i];
+        m.msg_iovlen = 1;
+        m.msg_control = control[i];
+        m.msg_controllen = CONTROL_SPACE;
+    }
+    int n;
+    do {
+        n = recvmmsg(m_fd, msgs, unsigned(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return 0;
+    for (int i = 0; i < n; ++i) {
+        lengths[i] = msgs[i].msg_len > 0x7FFFFFFFu ? 0x7FFFFFFF : int(msgs[i].msg_len);
+        ReadControl(msgs[i].msg_hdr, arrivals[i]);
+    }
+    return n;
 }
 
 std::string OpenError(uint16_t port, int error) {

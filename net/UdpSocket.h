@@ -77,6 +77,12 @@ public:
     // length, even when only the first len bytes fitted in buf; RECEIVE_NONE
     // when nothing was waiting or on error. Fills arrival.
     int ReceiveFrom(void* buf, int len, Arrival& arrival);
+    // Takes up to count waiting datagrams with one system call, so a burst
+    // of replies is read at a fraction of the cost: datagram i lands in
+    // buffers + i * slotSize, its full length in lengths[i] (more than
+    // slotSize when it was cut), the rest in arrivals[i] as ReceiveFrom
+    // reports it. Returns how many were taken, 0 when nothing was waiting.
+    int ReceiveBatch(uint8_t* buffers, int slotSize, int count, int* lengths, Arrival* arrivals);
 
 private:
     int m_fd = -1;

@@ -156,12 +156,15 @@ TEST_F(KvctlSet, AcknowledgementByTheWizardsRules) {
         const auto r = RunKvctl(args);
         EXPECT_EQ(r.exitCode, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        // The scan ends as soon as the unit answers, then the port falls quiet.
+        // The scan ends as soon as the unit answers, then the port falls
+        // quiet; kvunit's clock says how long that took, give or take the
+        // moments its log lines are written.
         const auto sent = m_unit->WaitForEvents("recv", "KVS", 1);
         ASSERT_EQ(sent.size(), 1u) << "sent once, never again";
         const double scan = sent[0].t() - m_unit->Events("recv", "KVD").front().t();
         EXPECT_LT(scan, 0.5);
-        EXPECT_GE(r.seconds - scan, c.minSeconds);
+        EXPECT_GE(r.seconds, c.minSeconds);
+        EXPECT_GE(r.seconds - scan, c.minSeconds - 0.05) << "the wait ended early";
         EXPECT_LT(r.seconds - scan, c.maxSeconds + 0.5);
         m_unit->Stop();
     }

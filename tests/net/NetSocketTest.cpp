@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,43 @@ TEST_F(NetSocketTest, DatagramsLongerThanTheBufferAreToldApart) {
             EXPECT_EQ(buf[30], d[0]) << "the head is kept";
         }
     }
+}
+
+// A batch takes many datagrams at once, each in its own slot with its own
+// length and arrival, however long.
+TEST_F(NetSocketTest, ABatchTakesEachDatagramWhole) {
+    UdpSocket s;
+    ASSERT_EQ(s.Open(PORT), 0);
+    ASSERT_TRUE(s.ReportArrivals());
+    std::vector<std::vector<uint8_t>> sent;
+    for (const size_t len : {31, 0, 3000, 40, 1})
+        sent.push_back(std::vector<uint8_t>(len, uint8_t(0x40 + sent.size())));
+    for (int i = 0; i < 70; ++i) sent.push_back(std::vector<uint8_t>(31, uint8_t(i)));
+    ASSERT_NO_FATAL_FAILURE(SendFromSegment(sent, "10.77.0.1"));
+
+    constexpr int SLOT = 32, COUNT = 8;
+    std::vector<uint8_t> slots(SLOT * COUNT, 0xEE);
+    int lengths[COUNT];
+    kvnet::Arrival arrivals[COUNT];
+    size_t next = 0;
+    while (next < sent.size() && kvtest::WaitReadable(s.Handle(), 1000)) {
+        const int n = s.ReceiveBatch(slots.data(), SLOT, COUNT, lengths, arrivals);
+        ASSERT_GT(n, 0);
+        ASSERT_LE(n, COUNT);
+        for (int i = 0; i < n; ++i, ++next) {
+            SCOPED_TRACE(next);
+            ASSERT_LT(next, sent.size());
+            EXPECT_EQ(lengths[i], int(sent[next].size()));
+            const size_t kept = std::min(sent[next].size(), size_t(SLOT));
+            EXPECT_TRUE(std::equal(sent[next].begin(), sent[next].begin() + long(kept),
+                                   slots.begin() + i * SLOT));
+            EXPECT_EQ(kvnet::FormatEndpoint(arrivals[i].from), "10.77.0.2:3000");
+            EXPECT_EQ(kvnet::FormatAddress(arrivals[i].to), "10.77.0.1");
+            EXPECT_EQ(kvnet::CardName(arrivals[i].card), "kv0");
+        }
+    }
+    EXPECT_EQ(next, sent.size());
+    EXPECT_EQ(s.ReceiveBatch(slots.data(), SLOT, COUNT, lengths, arrivals), 0);
 }
 
 // The kernel's drop count reaches the reader with the next datagram queued

@@ -19,7 +19,9 @@ kvtest::SegmentProcess Listen(int segment, std::string card) {
             kvtest::UdpPeer peer(3000);
             if (!peer.IsBound()) return 1;
             kvtest::SignalReady();
-            const auto d = peer.Receive(1000);
+            // Long enough for a loaded machine; only the case where nothing
+            // comes waits it out.
+            const auto d = peer.Receive(3000);
             if (!d) return 2;
             if (d->bytes != std::vector<uint8_t>{'K', 'V', 'D'}) return 3;
             if (d->fromAddress != card || d->fromPort != 3001) {
