@@ -1,6 +1,8 @@
 #include "platform/DataExchange.h"
 
+#include "platform/ComboBox.h"
 #include "platform/Dialog.h"
+#include "platform/Edit.h"
 #include "platform/MessageBox.h"
 #include "platform/Static.h"
 #include "wire/Messages.h"

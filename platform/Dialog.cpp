@@ -1,143 +1,28 @@
 #include "platform/Dialog.h"
 
 #include "platform/Bitmap.h"
+#include "platform/ComboBox.h"
 #include "platform/DataExchange.h"
+#include "platform/DialogWindow.h"
+#include "platform/Edit.h"
+#include "platform/FlatButton.h"
+#include "platform/IpAddressCtrl.h"
+#include "platform/Latin1.h"
+#include "platform/ListView.h"
 #include "platform/MessageBox.h"
+#include "platform/StaticControl.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 namespace platform {
-
-namespace {
-
-QString FromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-}
-std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
-
-}  // namespace
-
-// The top-level window of a Dialog: hands paint, keys, the window menu and
-// closing to its Dialog, and drags a frameless window by its surface.
-class DialogWindow : public QWidget {
-public:
-    DialogWindow(Dialog& owner, QWidget* parent, Qt::WindowFlags flags)
-        : QWidget(parent, flags), m_owner(owner) {
-        // Alt+Space must open the window menu whichever control has the
-        // focus; a button would take it as a click, an edit as a blank.
-        qApp->installEventFilter(this);
-    }
-
-    ~DialogWindow() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (IsWindowMenuKey(watched, event)) {
-            if (event->type() == QEvent::KeyPress)
-                m_owner.OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
-            return true;
-        }
-        // Focus leaving an edit is a command of that edit (this filter sees
-        // every widget's events, the controls' included).
-        if (event->type() == QEvent::FocusOut)
-            for (const auto& [id, control] : m_owner.m_controls)
-                if (control == watched) {
-                    m_owner.OnCommand(id, EN_KILLFOCUS);
-                    break;
-                }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    // Alt+Space aimed at this window or one of its controls (not at another
-    // window, such as a popup running over it).
-    bool IsWindowMenuKey(QObject* watched, QEvent* event) const {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-            return false;
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        return widget && widget->window() == this;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        // Where a frameless window's own painting leaves a gap, it is black
-        // rather than the grey of an ordinary dialog, so pictures are edged
-        // and not striped.
-        if (m_owner.m_template.frameless) painter.fillRect(rect(), Qt::black);
-        const int f = m_owner.FrameWidth();
-        if (f > 0) {
-            // A thin raised edge: light outside, dark inside.
-            painter.setPen(QColor(0x6f, 0x8f, 0xc0));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-            painter.setPen(QColor(0x10, 0x1c, 0x30));
-            painter.drawRect(rect().adjusted(1, 1, -2, -2));
-        }
-        painter.translate(f, f);
-        painter.setClipRect(m_owner.GetClientRect());
-        m_owner.OnPaint(painter);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (event->key() == Qt::Key_Escape && plain) {
-            m_owner.OnCommand(IDCANCEL, BN_CLICKED);
-        } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
-            m_owner.OnCommand(IDOK, BN_CLICKED);
-        } else {
-            QWidget::keyPressEvent(event);
-        }
-    }
-
-    void closeEvent(QCloseEvent* event) override {
-        // Closing is the window menu's Close: the dialog decides.
-        event->ignore();
-        m_owner.OnSysCommand(SC_CLOSE, 0);
-    }
-
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        m_owner.OpenSystemMenu(event->globalPos());
-    }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton || !m_owner.m_template.frameless)
-            return QWidget::mousePressEvent(event);
-        if (windowHandle() && windowHandle()->startSystemMove()) return;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-        m_dragging = true;
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (m_dragging && (event->buttons() & Qt::LeftButton))
-            move(event->globalPosition().toPoint() - m_dragOffset);
-        else
-            QWidget::mouseMoveEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        m_dragging = false;
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    Dialog& m_owner;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
-};
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, Dialog* parent)
     : m_template(dialogTemplate), m_parent(parent) {}
@@ -166,8 +51,8 @@ void Dialog::CreateWindowAndControls() {
         m_timers.clear();
     });
     m_window->setWindowModality(Qt::ApplicationModal);
-    m_window->setWindowTitle(QString::fromLatin1(m_template.caption));
-    QFont font(QString::fromLatin1(m_template.hostFont));
+    m_window->setWindowTitle(FromLatin1(m_template.caption));
+    QFont font(FromLatin1(m_template.hostFont));
     font.setPixelSize(m_template.hostPixelSize);
     m_window->setFont(font);
     m_window->resize(DialogUnitsToPixelsX(m_template.cx, m_template.baseUnitX) + 2 * FrameWidth(),
@@ -175,20 +60,15 @@ void Dialog::CreateWindowAndControls() {
     m_window->move(0, 0);
 
     m_systemMenu = new QMenu(m_window);
-    const auto addStandard = [this](unsigned id, const char* text) {
-        QAction* action = m_systemMenu->addAction(QString::fromLatin1(text));
-        QObject::connect(action, &QAction::triggered, m_window,
-                         [this, id] { OnSysCommand(id, 0); });
-    };
-    addStandard(SC_MINIMIZE, "Mi&nimize");
-    addStandard(SC_CLOSE, "&Close");
+    AppendSystemMenuItem(SC_MINIMIZE, "Mi&nimize");
+    AppendSystemMenuItem(SC_CLOSE, "&Close");
 
     for (const ControlTemplate& control : m_template.controls) CreateControl(control);
 }
 
 void Dialog::CreateControl(const ControlTemplate& control) {
     const int id = control.id;
-    const QString text = QString::fromLatin1(control.text ? control.text : "");
+    const QString text = FromLatin1(control.text ? control.text : "");
     QWidget* widget = nullptr;
     switch (control.kind) {
         case ControlKind::PushButton: {

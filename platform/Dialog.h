@@ -3,9 +3,7 @@
 // thread. The system's windows derive from Dialog and override its handlers;
 // controls are addressed by their template ids.
 
-#include "platform/Controls.h"
 #include "platform/DialogTemplate.h"
-#include "platform/Static.h"
 
 #include <QIcon>
 #include <QRect>
@@ -19,13 +17,19 @@
 class QEventLoop;
 class QMenu;
 class QPainter;
+class QPushButton;
 class QTimer;
 class QWidget;
 
 namespace platform {
 
+class ComboBox;
 class DataExchange;
 class DialogWindow;
+class Edit;
+class IpAddressCtrl;
+class ListView;
+class StaticControl;
 
 // Notification codes carried with a command.
 constexpr int BN_CLICKED = 0;

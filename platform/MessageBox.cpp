@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Dialog.h"
+#include "platform/Latin1.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,8 +30,8 @@ int MessageBox(QWidget* owner, const std::string& text, const std::string& capti
         handler(text, caption);
         return IDOK;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QString::fromLatin1(text),
-                    QMessageBox::Ok, owner ? owner->window() : nullptr);
+    QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), QMessageBox::Ok,
+                    owner ? owner->window() : nullptr);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.exec();

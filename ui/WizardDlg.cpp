@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "link/PopupDlg.h"
+#include "platform/ListView.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
@@ -84,14 +85,10 @@ void CKVWizardDlg::LayOutControls() {
     MoveControl(IDC_DEVICE_LIST, QRect(130, 90, 445, 230));
 
     // Each port edit lines up with its row's closed drop-down list.
-    const std::pair<int, int> rows[] = {{IDC_EDIT_PORT1, IDC_COMBO_TYPE1},
-                                        {IDC_EDIT_PORT2, IDC_COMBO_TYPE2},
-                                        {IDC_EDIT_PORT3, IDC_COMBO_TYPE3},
-                                        {IDC_EDIT_PORT4, IDC_COMBO_TYPE4}};
-    for (const auto& [edit, combo] : rows) {
-        const QRect e = GetControlRect(edit);
-        const QRect c = GetControlRect(combo);
-        MoveControl(edit, QRect(e.x(), c.y(), e.width(), c.height()));
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        const QRect e = GetControlRect(PORT_EDIT[k]);
+        const QRect c = GetControlRect(TYPE_COMBO[k]);
+        MoveControl(PORT_EDIT[k], QRect(e.x(), c.y(), e.width(), c.height()));
     }
 
     // NEXT's bottom-right corner at (590, 390); BACK and EXIT to its left,
@@ -221,33 +218,31 @@ void CKVWizardDlg::FreeFoundDevices() {
     while (!m_FoundDevices.empty()) m_FoundDevices.pop_front();
 }
 
+void CKVWizardDlg::TakeFoundDevices(kv::DeviceRecordList records) {
+    for (auto& record : records) m_FoundDevices.push_back(std::move(record));
+}
+
 void CKVWizardDlg::RunDeviceSearch() {
-    for (;;) {
+    bool exit = false;
+    bool tryAgain = false;
+    do {
         FreeFoundDevices();
         auto popup = std::make_unique<CPopupDlg>(this);
         popup->DoModal();
 
         // Units found lead to page 5 however the popup was closed.
         if (!popup->m_listFound.empty()) {
-            for (auto& record : popup->m_listFound) m_FoundDevices.push_back(std::move(record));
+            TakeFoundDevices(std::move(popup->m_listFound));
             popup.reset();
-            m_nPage += 1;
-            Invalidate(false);
-            ShowPage();
+            GoToPage(m_nPage + 1);
             return;
         }
+        exit = popup->m_bExit != 0;
+        tryAgain = popup->m_bTryAgain != 0;
+    } while (tryAgain);
 
-        const bool exit = popup->m_bExit != 0;
-        const bool tryAgain = popup->m_bTryAgain != 0;
-        popup.reset();
-        if (tryAgain) continue;
-        if (exit) {
-            platform::Dialog::OnCancel();
-            return;
-        }
-        m_nPage -= 1;
-        Invalidate(false);
-        ShowPage();
-        return;
-    }
+    if (exit)
+        platform::Dialog::OnCancel();
+    else
+        GoToPage(m_nPage - 1);  // the popup was cancelled: back to step 3
 }

@@ -1,8 +1,12 @@
 // CKVWizardDlg: the device list, the two forms and the commands they send.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "link/CommandExchange.h"
 #include "platform/DataExchange.h"
+#include "platform/IpAddressCtrl.h"
+#include "platform/ListView.h"
 #include "res/ResourceIds.h"
 #include "ui/WizardDlg.h"
 #include "wire/Codes.h"
@@ -16,8 +20,6 @@ namespace {
 constexpr int kLabelIds[9] = {IDC_LABEL_PORT4,   IDC_LABEL_PORT3,       IDC_LABEL_PORT2,
                               IDC_LABEL_PORT1,   IDC_LABEL_DEVICE_TYPE, IDC_LABEL_TCP_PORT,
                               IDC_LABEL_NETMASK, IDC_LABEL_IP,          IDC_LABEL_MAC};
-constexpr int kPortEdits[4] = {IDC_EDIT_PORT1, IDC_EDIT_PORT2, IDC_EDIT_PORT3, IDC_EDIT_PORT4};
-constexpr int kTypeCombos[4] = {IDC_COMBO_TYPE1, IDC_COMBO_TYPE2, IDC_COMBO_TYPE3, IDC_COMBO_TYPE4};
 
 }  // namespace
 
@@ -25,13 +27,13 @@ void CKVWizardDlg::DoDataExchange(platform::DataExchange& dx) {
     platform::Dialog::DoDataExchange(dx);
     for (int i = 0; i < 9; ++i) DDX_Control(dx, kLabelIds[i], m_labels[i]);
 
-    unsigned* ports[4] = {&m_nPort1, &m_nPort2, &m_nPort3, &m_nPort4};
-    for (int k = 0; k < 4; ++k) {
-        DDX_Text(dx, kPortEdits[k], *ports[k]);
-        DDV_MinMaxUInt(dx, *ports[k], 1, 65535);
+    // Port 1 to 4, each checked as soon as it is read: a failing field
+    // leaves every later member as it was.
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        DDX_Text(dx, PORT_EDIT[k], m_nPort[k]);
+        DDV_MinMaxUInt(dx, m_nPort[k], 1, 65535);
     }
-    int* types[4] = {&m_nType1, &m_nType2, &m_nType3, &m_nType4};
-    for (int k = 0; k < 4; ++k) DDX_CBIndex(dx, kTypeCombos[k], *types[k]);
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) DDX_CBIndex(dx, TYPE_COMBO[k], m_nType[k]);
     DDX_CBIndex(dx, IDC_COMBO_CONNECTION, m_nConnection);
     DDX_Text(dx, IDC_EDIT_USERNAME, m_strUserName);
     DDX_Text(dx, IDC_EDIT_PASSWORD, m_strPassword);
@@ -78,28 +80,25 @@ void CKVWizardDlg::FillSettingsForm() {
     if (auto* mask = GetIpAddressCtrl(IDC_NETMASK))
         mask->SetAddress(kv::PackAddress(record->netmask()));
 
-    unsigned* ports[4] = {&m_nPort1, &m_nPort2, &m_nPort3, &m_nPort4};
-    int* types[4] = {&m_nType1, &m_nType2, &m_nType3, &m_nType4};
-    for (int k = 0; k < 4; ++k) {
-        *ports[k] = record->tcpPort(k);
-        *types[k] = kv::PortTypeIndexFromCode(record->portTypeCode(k));
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        m_nPort[k] = record->tcpPort(k);
+        m_nType[k] = kv::PortTypeIndexFromCode(record->portTypeCode(k));
     }
     m_pChosenDevice = record;
     UpdateData(false);
 }
 
-int CKVWizardDlg::SendNetworkSettings() {
+bool CKVWizardDlg::SendNetworkSettings() {
     // A port field that did not read (already reported) would leave a value
     // outside 1-65535 in its member: nothing is checked or sent then.
-    if (!UpdateData(true)) return 0;
+    if (!UpdateData(true)) return false;
 
-    const unsigned ports[4] = {m_nPort1, m_nPort2, m_nPort3, m_nPort4};
-    if (const auto failure = kv::CheckTcpPorts(ports)) {
+    if (const auto failure = kv::CheckTcpPorts(m_nPort)) {
         MessageBox(failure->text, failure->caption);
-        SetFocusTo(kPortEdits[failure->portIndex]);
-        return 0;
+        SetFocusTo(PORT_EDIT[failure->portIndex]);
+        return false;
     }
-    if (!m_pChosenDevice) return 0;
+    if (!m_pChosenDevice) return false;
 
     kv::NetworkSettings s;
     std::memcpy(s.macAddress, m_pChosenDevice->macAddress(), kv::MAC_LEN);
@@ -107,18 +106,17 @@ int CKVWizardDlg::SendNetworkSettings() {
         ip->GetAddress(s.ipAddress[0], s.ipAddress[1], s.ipAddress[2], s.ipAddress[3]);
     if (auto* mask = GetIpAddressCtrl(IDC_NETMASK))
         mask->GetAddress(s.netmask[0], s.netmask[1], s.netmask[2], s.netmask[3]);
-    const int types[4] = {m_nType1, m_nType2, m_nType3, m_nType4};
-    for (int k = 0; k < 4; ++k) {
-        s.typeIndex[k] = types[k];
-        s.tcpPort[k] = ports[k];
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        s.typeIndex[k] = m_nType[k];
+        s.tcpPort[k] = m_nPort[k];
     }
     const kv::NetworkCommand command = kv::BuildNetworkCommand(s);
-    return kv::ExchangeCommand(*this, command.data(), int(command.size()), s.macAddress);
+    return kv::ExchangeCommand(*this, command.data(), int(command.size()), s.macAddress) != 0;
 }
 
-int CKVWizardDlg::SendWirelessSettings() {
-    if (!UpdateData(true)) return 0;
-    if (!m_pChosenDevice) return 0;
+bool CKVWizardDlg::SendWirelessSettings() {
+    if (!UpdateData(true)) return false;
+    if (!m_pChosenDevice) return false;
 
     kv::WirelessSettings s;
     std::memcpy(s.macAddress, m_pChosenDevice->macAddress(), kv::MAC_LEN);
@@ -126,5 +124,20 @@ int CKVWizardDlg::SendWirelessSettings() {
     s.userName = m_strUserName;
     s.password = m_strPassword;
     const kv::WirelessCommand command = kv::BuildWirelessCommand(s);
-    return kv::ExchangeCommand(*this, command.data(), int(command.size()), s.macAddress);
+    return kv::ExchangeCommand(*this, command.data(), int(command.size()), s.macAddress) != 0;
+}
+
+CKVWizardDlg::FormValues CKVWizardDlg::GetFormValues() const {
+    FormValues v{{}, {}, m_nConnection, m_strUserName, m_strPassword};
+    std::copy(std::begin(m_nPort), std::end(m_nPort), v.ports);
+    std::copy(std::begin(m_nType), std::end(m_nType), v.types);
+    return v;
+}
+
+void CKVWizardDlg::SetFormValues(const FormValues& v) {
+    std::copy(std::begin(v.ports), std::end(v.ports), m_nPort);
+    std::copy(std::begin(v.types), std::end(v.types), m_nType);
+    m_nConnection = v.connection;
+    m_strUserName = v.userName;
+    m_strPassword = v.password;
 }

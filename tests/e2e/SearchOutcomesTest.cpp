@@ -43,7 +43,7 @@ TEST(WizardSearch, TryAgainEscAndExit) {
             [] { return NotFoundShown(ModalOf(IDD_POPUP_DIALOG)); },
             [&] {
                 firstSearch = units.kvunit().WaitForEvents("recv", "KVD", 25, 1000).size();
-                pageAtTryAgain = wizard.m_nPage;
+                pageAtTryAgain = wizard.Page();
                 QTest::mouseClick(ChildControl(ModalOf(IDD_POPUP_DIALOG), IDC_POPUP_TRY_AGAIN),
                                   Qt::LeftButton);
             });
@@ -56,7 +56,7 @@ TEST(WizardSearch, TryAgainEscAndExit) {
             },
             [&] {
                 secondStartedSearching = true;
-                pageInSecondSearch = wizard.m_nPage;
+                pageInSecondSearch = wizard.Page();
                 QTest::keyClick(ModalOf(IDD_POPUP_DIALOG), Qt::Key_Escape);
             });
         ASSERT_TRUE(Click(wizard, IDC_NEXT));
@@ -90,8 +90,7 @@ TEST(WizardSearch, TryAgainEscAndExit) {
     EXPECT_EQ(total, afterEsc + 25);
     QTest::qWait(600);
     EXPECT_EQ(units.Count("recv", "KVD"), total) << "requests after the wizard closed";
-    for (const Box& box : boxes.boxes)
-        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    ExpectNoBoxes(boxes);
 }
 
 }  // namespace

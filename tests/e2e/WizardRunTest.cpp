@@ -1,11 +1,18 @@
-// One whole run of the wizard through its real window against kvunit: the
-// preparation pages, a real search, the device list, both forms with their
-// commands, the About box, and a second search after BACK on the completed
-// page that must list only the units that answer then.
+// A run of the wizard through its real window against kvunit, phase by
+// phase: the preparation pages, a real search, the device list, both forms
+// with their commands, the About box, commands that fail, and a second
+// search after BACK on the completed page that must list only the units
+// that answer then. Each phase starts from a fixture that brings a fresh
+// window to its page.
+#include <QApplication>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/ComboBox.h"
+#include "platform/ListView.h"
 #include "tests/support/GuiApp.h"
 #include "tests/support/WizardDriver.h"
-
-#include "platform/Controls.h"
 
 using namespace res;
 using namespace wiztest;
@@ -56,9 +63,6 @@ const std::vector<Unit> kSecondUnits = {
      {7001, 7002, 7003, 7004}},
 };
 
-const int kPortEdits[4] = {IDC_EDIT_PORT1, IDC_EDIT_PORT2, IDC_EDIT_PORT3, IDC_EDIT_PORT4};
-const int kTypeCombos[4] = {IDC_COMBO_TYPE1, IDC_COMBO_TYPE2, IDC_COMBO_TYPE3, IDC_COMBO_TYPE4};
-
 // "" when the rows are exactly these units, in this order, each row's item
 // data a record of that unit; otherwise the first difference.
 std::string ListMismatch(platform::ListView* list, const std::vector<Unit>& units) {
@@ -89,13 +93,13 @@ std::string FormMismatch(const CKVWizardDlg& w, const Unit& u, const int typeInd
     check("IP", w.GetDlgItemText(IDC_IPADDRESS), u.IpText());
     check("netmask", w.GetDlgItemText(IDC_NETMASK), u.MaskText());
     for (int k = 0; k < 4; ++k) {
-        check("port " + std::to_string(k + 1), w.GetDlgItemText(kPortEdits[k]),
+        check("port " + std::to_string(k + 1), w.GetDlgItemText(PORT_EDITS[k]),
               std::to_string(u.ports[size_t(k)]));
         check("type " + std::to_string(k + 1),
-              std::to_string(w.GetComboBox(kTypeCombos[k])->GetCurSel()),
+              std::to_string(w.GetComboBox(TYPE_COMBOS[k])->GetCurSel()),
               std::to_string(typeIndexes[k]));
     }
-    if (!w.m_pChosenDevice || kv::FormatMac(w.m_pChosenDevice->macAddress()) != u.MacText())
+    if (!w.ChosenDevice() || kv::FormatMac(w.ChosenDevice()->macAddress()) != u.MacText())
         out += "the chosen record is not this unit's; ";
     return out;
 }
@@ -111,105 +115,152 @@ std::unique_ptr<WhenReady> WatchSearch(CKVWizardDlg& wizard, SearchSeen& seen) {
     return std::make_unique<WhenReady>([] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
                                        [&wizard, &seen] {
                                            seen.popupSeen = true;
-                                           seen.page = wizard.m_nPage;
+                                           seen.page = wizard.Page();
                                            seen.controls = PageMismatch(wizard, 4);
                                        });
 }
 
-TEST(WizardRun, WholeRunWithTwoSearches) {
-    auto units = std::make_unique<UnitsOnSegment>(kFirstUnits);
-    ASSERT_TRUE(units->Start()) << units->error();
-    BoxRecorder boxes;
-    CKVWizardDlg wizard;
+// kvunit plays the first units, so commands are acknowledged for real. Each
+// test runs a fresh wizard modally from the page its phase starts on; when
+// the run ends the window is gone, the records with it, and no message box
+// was left unchecked.
+class WizardRun : public testing::Test {
+protected:
+    void SetUp() override {
+        m_units = std::make_unique<UnitsOnSegment>(kFirstUnits);
+        ASSERT_TRUE(m_units->Start()) << m_units->error();
+    }
 
-    const int result = RunModal(wizard, [&] {
+    // Brings the window to page (from page 4 on with the first units' records,
+    // as a search leaves them; page 6 shows the first row), then runs script.
+    int Run(int page, const std::function<void()>& script) {
+        const int result = RunModal(m_wizard, [&] {
+            ASSERT_TRUE(BringToPage(m_wizard, page, kFirstUnits));
+            ASSERT_PAGE(m_wizard, page);
+            script();
+        });
+        EXPECT_EQ(m_wizard.widget(), nullptr);
+        EXPECT_TRUE(m_wizard.FoundDevices().empty()) << "the records outlived the window";
+        ExpectNoBoxes(m_boxes);
+        return result;
+    }
+
+    platform::ListView* List() { return m_wizard.GetListView(IDC_DEVICE_LIST); }
+
+    // On page 5: a click on row, then NEXT.
+    [[nodiscard]] bool ChooseRow(int row) {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowPoint(List(), row));
+        if (SelectedRows(List()) != std::vector<int>{row}) {
+            ADD_FAILURE() << "row " << row << " was not selected by its click";
+            return false;
+        }
+        return Click(m_wizard, IDC_NEXT);
+    }
+
+    std::unique_ptr<UnitsOnSegment> m_units;
+    BoxRecorder m_boxes;
+    CKVWizardDlg m_wizard;
+};
+
+TEST_F(WizardRun, PreparationPagesStepBothWaysWithoutASearch) {
+    Run(0, [&] {
         // Welcome: NEXT alone. BACK, should it arrive anyway, and Enter do nothing.
-        ASSERT_PAGE(wizard, 0);
-        wizard.OnCommand(IDC_BACK, platform::BN_CLICKED);
-        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
-        ASSERT_PAGE(wizard, 0);
+        m_wizard.OnCommand(IDC_BACK, platform::BN_CLICKED);
+        ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
+        ASSERT_PAGE(m_wizard, 0);
 
         // The preparation pages, forwards and back.
         for (int page = 1; page <= 3; ++page) {
-            ASSERT_TRUE(Click(wizard, IDC_NEXT));
-            ASSERT_PAGE(wizard, page);
-            ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
-            EXPECT_PAGE(wizard, page);
+            ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+            ASSERT_PAGE(m_wizard, page);
+            ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
+            EXPECT_PAGE(m_wizard, page);
         }
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
-        ASSERT_PAGE(wizard, 2);
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
-        ASSERT_PAGE(wizard, 1);
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 3);
-        EXPECT_EQ(units->Count("recv", "KVD"), 0u) << "a request before the search page";
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
+        ASSERT_PAGE(m_wizard, 2);
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
+        ASSERT_PAGE(m_wizard, 1);
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_PAGE(m_wizard, 3);
+        EXPECT_EQ(m_units->Count("recv", "KVD"), 0u) << "a request before the search page";
+    });
+}
 
+TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
+    Run(3, [&] {
         // NEXT on 3: page 4 with the popup over it; it closes by itself at
         // the 25th tick and the units are listed in answer order.
         SearchSeen first;
-        auto watch = WatchSearch(wizard, first);
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        auto watch = WatchSearch(m_wizard, first);
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
         EXPECT_TRUE(first.popupSeen);
         EXPECT_EQ(first.page, 4);
         EXPECT_EQ(first.controls, "") << "while searching";
-        ASSERT_PAGE(wizard, 5);
-        platform::ListView* list = wizard.GetListView(IDC_DEVICE_LIST);
-        ASSERT_EQ(ListMismatch(list, kFirstUnits), "");
-        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
-        EXPECT_EQ(units->kvunit().WaitForEvents("recv", "KVD", 25).size(), 25u);
+        ASSERT_PAGE(m_wizard, 5);
+        ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
+        EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
+        EXPECT_EQ(m_units->kvunit().WaitForEvents("recv", "KVD", 25).size(), 25u);
 
         // BACK on 5: page 4 without a search; NEXT lists the same units again.
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
-        ASSERT_PAGE(wizard, 4);
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
+        ASSERT_PAGE(m_wizard, 4);
         EXPECT_EQ(ModalOf(IDD_POPUP_DIALOG), nullptr);
         QTest::qWait(700);
-        EXPECT_EQ(units->Count("recv", "KVD"), 25u) << "BACK on 5 searched again";
-        EXPECT_PAGE(wizard, 4);
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 5);
-        EXPECT_EQ(units->Count("recv", "KVD"), 25u) << "NEXT on 4 searched again";
+        EXPECT_EQ(m_units->Count("recv", "KVD"), 25u) << "BACK on 5 searched again";
+        EXPECT_PAGE(m_wizard, 4);
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_PAGE(m_wizard, 5);
+        EXPECT_EQ(m_units->Count("recv", "KVD"), 25u) << "NEXT on 4 searched again";
+        ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
+        EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
+    });
+}
+
+TEST_F(WizardRun, TheListChoosesTheUnitOnTheForm) {
+    Run(5, [&] {
+        platform::ListView* list = List();
         ASSERT_EQ(ListMismatch(list, kFirstUnits), "");
-        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
 
         // The third row chosen fills the form from the third unit; BACK
         // shows the list with row 0 selected again.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 2));
-        ASSERT_EQ(SelectedRows(list), std::vector<int>{2});
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 6);
-        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[2], kFirstTypeIndexes[2]), "");
-        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
-        EXPECT_PAGE(wizard, 6);
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
-        ASSERT_PAGE(wizard, 5);
+        ASSERT_TRUE(ChooseRow(2));
+        ASSERT_PAGE(m_wizard, 6);
+        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[2], kFirstTypeIndexes[2]), "");
+        ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
+        EXPECT_PAGE(m_wizard, 6);
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
+        ASSERT_PAGE(m_wizard, 5);
         EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
 
         // No row selected: NEXT takes row 0.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 0));
         ASSERT_EQ(SelectedRows(list), std::vector<int>{});
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 6);
-        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[0], kFirstTypeIndexes[0]), "");
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_PAGE(m_wizard, 6);
+        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[0], kFirstTypeIndexes[0]), "");
 
         // A double-click with nothing selected, below the rows, does nothing;
         // one on the second row chooses it and acts as NEXT.
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
-        ASSERT_PAGE(wizard, 5);
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
+        ASSERT_PAGE(m_wizard, 5);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 0));
         ASSERT_EQ(SelectedRows(list), std::vector<int>{});
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            QPoint(20, list->viewport()->height() - 4));
-        ASSERT_PAGE(wizard, 5);
+        ASSERT_PAGE(m_wizard, 5);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 1));
-        ASSERT_PAGE(wizard, 6);
-        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+        ASSERT_PAGE(m_wizard, 6);
+        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+    });
+}
 
+TEST_F(WizardRun, TheAboutBoxLeavesPageAndEntriesAlone) {
+    Run(6, [&] {
         // Entries typed, then the About box from the window menu (the right
-        // mouse button on the picture, then the item's mnemonic): it leaves
-        // page and entries alone.
-        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PORT1, "4444"));
-        wizard.GetComboBox(IDC_COMBO_TYPE1)->SetCurSel(2);
+        // mouse button on the picture, then the item's mnemonic).
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PORT1, "4444"));
+        m_wizard.GetComboBox(IDC_COMBO_TYPE1)->SetCurSel(2);
         std::vector<std::string> aboutTexts;
         QRect aboutRect;
         WhenReady closeAbout([] { return ModalOf(IDD_ABOUTBOX) != nullptr; },
@@ -220,7 +271,7 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
                                  QTest::mouseClick(ChildControl(about, platform::IDOK),
                                                    Qt::LeftButton);
                              });
-        QTest::mouseClick(wizard.widget()->windowHandle(), Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseClick(m_wizard.widget()->windowHandle(), Qt::RightButton, {}, QPoint(20, 20));
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_TRUE(menu) << "the right mouse button opened no window menu";
         QTest::keyClick(menu, Qt::Key_A);
@@ -228,90 +279,130 @@ TEST(WizardRun, WholeRunWithTwoSearches) {
         EXPECT_NE(std::find(aboutTexts.begin(), aboutTexts.end(), "KVWizard Version 4.0"),
                   aboutTexts.end());
         // Centred over the wizard, give or take rounding and a frame.
-        const QPoint offCentre = aboutRect.center() - wizard.GetWindowRect().center();
+        const QPoint offCentre = aboutRect.center() - m_wizard.GetWindowRect().center();
         EXPECT_TRUE(std::abs(offCentre.x()) <= 4 && std::abs(offCentre.y()) <= 4)
             << "the About box is off the wizard's centre by " << offCentre.x() << ", "
             << offCentre.y();
-        EXPECT_PAGE(wizard, 6);
-        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_PORT1), "4444");
-        EXPECT_EQ(wizard.GetComboBox(IDC_COMBO_TYPE1)->GetCurSel(), 2);
-        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_MAC), kFirstUnits[1].MacText());
+        EXPECT_PAGE(m_wizard, 6);
+        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_PORT1), "4444");
+        EXPECT_EQ(m_wizard.GetComboBox(IDC_COMBO_TYPE1)->GetCurSel(), 2);
+        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_MAC), kFirstUnits[0].MacText());
+    });
+}
 
-        // WIFI: the network command first, then the wireless page.
-        ASSERT_TRUE(Click(wizard, IDC_WIFI));
-        ASSERT_PAGE(wizard, 8);
-        auto applied = units->kvunit().WaitForEvents("apply", "KVS", 1);
+TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
+    Run(5, [&] {
+        ASSERT_TRUE(ChooseRow(1));
+        ASSERT_PAGE(m_wizard, 6);
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PORT1, "4444"));
+        m_wizard.GetComboBox(IDC_COMBO_TYPE1)->SetCurSel(2);
+
+        // WIFI: the network command first, with the entries as typed, then
+        // the wireless page.
+        ASSERT_TRUE(Click(m_wizard, IDC_WIFI));
+        ASSERT_PAGE(m_wizard, 8);
+        auto applied = m_units->kvunit().WaitForEvents("apply", "KVS", 1);
         ASSERT_EQ(applied.size(), 1u);
         EXPECT_EQ(applied[0].Get("mac"), kFirstUnits[1].MacText());
         EXPECT_EQ(applied[0].Get("ip"), "10.1.2.3");
         EXPECT_EQ(applied[0].Get("netmask"), "255.0.0.0");
         EXPECT_EQ(applied[0].Get("types"), "3678");
         EXPECT_EQ(applied[0].Get("ports"), "4444,2999,3001,4999");
-        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
-        EXPECT_EQ(wizard.GetComboBox(IDC_COMBO_CONNECTION)->GetCurSel(), -1);
+        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
+        EXPECT_EQ(m_wizard.GetComboBox(IDC_COMBO_CONNECTION)->GetCurSel(), -1);
 
         // BACK on 8 fills page 6 from the record again: typed entries go,
         // on both forms.
-        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_USERNAME, "alice"));
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
-        ASSERT_PAGE(wizard, 6);
-        EXPECT_EQ(FormMismatch(wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
-        ASSERT_TRUE(Click(wizard, IDC_WIFI));
-        ASSERT_PAGE(wizard, 8);
-        EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
-        EXPECT_EQ(units->kvunit().WaitForEvents("apply", "KVS", 2).size(), 2u);
-        EXPECT_EQ(units->Count("recv", "KVI"), 0u) << "WIFI sent the wireless command";
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_USERNAME, "alice"));
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
+        ASSERT_PAGE(m_wizard, 6);
+        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+        ASSERT_TRUE(Click(m_wizard, IDC_WIFI));
+        ASSERT_PAGE(m_wizard, 8);
+        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
+        EXPECT_EQ(m_units->kvunit().WaitForEvents("apply", "KVS", 2).size(), 2u);
+        EXPECT_EQ(m_units->Count("recv", "KVI"), 0u) << "WIFI sent the wireless command";
 
         // NEXT on 8 sends the wireless command and leads to page 7.
-        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_USERNAME, "alice"));
-        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PASSWORD, "s3cret"));
-        wizard.GetComboBox(IDC_COMBO_CONNECTION)->SetCurSel(1);
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 7);
-        applied = units->kvunit().WaitForEvents("apply", "KVI", 1);
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_USERNAME, "alice"));
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PASSWORD, "s3cret"));
+        m_wizard.GetComboBox(IDC_COMBO_CONNECTION)->SetCurSel(1);
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_PAGE(m_wizard, 7);
+        applied = m_units->kvunit().WaitForEvents("apply", "KVI", 1);
         ASSERT_EQ(applied.size(), 1u);
         EXPECT_EQ(applied[0].Get("mac"), kFirstUnits[1].MacText());
         EXPECT_EQ(applied[0].Get("user"), "alice");
         EXPECT_EQ(applied[0].Get("password"), "s3cret");
         EXPECT_EQ(applied[0].Get("connection"), "2");
-        ASSERT_TRUE(PressKey(wizard, Qt::Key_Return));
-        EXPECT_PAGE(wizard, 7);
+        ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
+        EXPECT_PAGE(m_wizard, 7);
+    });
+}
 
+// A command that fails leaves its page as it was, after its message: a port
+// rule on NEXT and on WIFI (nothing sent), and a wireless command that no
+// unit acknowledges.
+TEST_F(WizardRun, FailedCommandsStayOnTheirPage) {
+    const Box reserved{"Tcp port number cannot be 3000 or 5000-5010.", "Error"};
+    Run(6, [&] {
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PORT1, "3000"));
+        for (int button : {IDC_NEXT, IDC_WIFI}) {
+            SCOPED_TRACE(button);
+            m_boxes.boxes.clear();
+            ASSERT_TRUE(Click(m_wizard, button));
+            EXPECT_PAGE(m_wizard, 6);
+            EXPECT_EQ(m_boxes.boxes, std::vector<Box>{reserved});
+            EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_PORT1), "3000");
+        }
+        m_boxes.boxes.clear();
+        QTest::qWait(300);
+        EXPECT_EQ(m_units->Count("recv", "KVS"), 0u) << "a command left despite the rule";
+
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PORT1, "4001"));
+        ASSERT_TRUE(Click(m_wizard, IDC_WIFI));
+        ASSERT_PAGE(m_wizard, 8);
+        // Nobody acknowledges now: NEXT on 8 waits, tells the user, stays.
+        m_units.reset();
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        EXPECT_PAGE(m_wizard, 8);
+        EXPECT_EQ(m_boxes.boxes, (std::vector<Box>{{"Cannot configure device!", "Error"}}));
+        m_boxes.boxes.clear();
+    });
+}
+
+TEST_F(WizardRun, BackOnTheCompletedPageSearchesAgainAndNextThereCloses) {
+    const int result = Run(7, [&] {
         // Other units on the segment now. BACK on 7: "NEXT" again, page 4,
         // a new search, and only the new units listed.
-        units.reset();
-        units = std::make_unique<UnitsOnSegment>(kSecondUnits);
-        ASSERT_TRUE(units->Start()) << units->error();
+        m_units.reset();
+        m_units = std::make_unique<UnitsOnSegment>(kSecondUnits);
+        ASSERT_TRUE(m_units->Start()) << m_units->error();
         SearchSeen second;
-        watch = WatchSearch(wizard, second);
-        ASSERT_TRUE(Click(wizard, IDC_BACK));
+        auto watch = WatchSearch(m_wizard, second);
+        ASSERT_TRUE(Click(m_wizard, IDC_BACK));
         EXPECT_TRUE(second.popupSeen);
         EXPECT_EQ(second.page, 4);
         EXPECT_EQ(second.controls, "") << "while searching again";
-        ASSERT_PAGE(wizard, 5);
-        ASSERT_EQ(ListMismatch(list, kSecondUnits), "");
-        ASSERT_EQ(wizard.m_FoundDevices.size(), kSecondUnits.size());
-        EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+        ASSERT_PAGE(m_wizard, 5);
+        ASSERT_EQ(ListMismatch(List(), kSecondUnits), "");
+        ASSERT_EQ(m_wizard.FoundDevices().size(), kSecondUnits.size());
+        EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
 
         // A second configuration, then NEXT captioned EXIT closes the wizard.
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 6);
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        ASSERT_PAGE(wizard, 7);
-        applied = units->kvunit().WaitForEvents("apply", "KVS", 1);
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_PAGE(m_wizard, 6);
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        ASSERT_PAGE(m_wizard, 7);
+        const auto applied = m_units->kvunit().WaitForEvents("apply", "KVS", 1);
         ASSERT_EQ(applied.size(), 1u);
         EXPECT_EQ(applied[0].Get("mac"), kSecondUnits[0].MacText());
         EXPECT_EQ(applied[0].Get("ports"), "6001,6002,6003,6004");
-        ASSERT_TRUE(Click(wizard, IDC_NEXT));
-        EXPECT_TRUE(wizard.IsEnded());
-        EXPECT_FALSE(wizard.IsWindowVisible());
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        EXPECT_TRUE(m_wizard.IsEnded());
+        EXPECT_FALSE(m_wizard.IsWindowVisible());
     });
-
     EXPECT_EQ(result, platform::IDCANCEL);
-    EXPECT_EQ(wizard.widget(), nullptr);
-    EXPECT_TRUE(wizard.m_FoundDevices.empty()) << "the records outlived the window";
-    for (const Box& box : boxes.boxes)
-        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
 }
 
 }  // namespace

@@ -104,34 +104,6 @@ const std::vector<Unit> kUnits = {
      {4011, 4012, 4013, 4014}},
 };
 
-// Brings a fresh wizard to page. Pages 4 to 8 start from what a search
-// leaves behind, its records in m_FoundDevices on page 4, rather than from a
-// real five-second search each; the searches themselves run elsewhere.
-[[nodiscard]] bool GoToPage(CKVWizardDlg& wizard, int page) {
-    if (page <= 3) {
-        for (int p = 1; p <= page; ++p)
-            if (!Click(wizard, IDC_NEXT)) return false;
-        return true;
-    }
-    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
-    wizard.m_nPage = 4;
-    if (!Click(wizard, IDC_NEXT)) return false;  // 4 -> 5, the list from those records
-    switch (page) {
-        case 4:
-            return Click(wizard, IDC_BACK);
-        case 5:
-            return true;
-        case 6:
-            return Click(wizard, IDC_NEXT);
-        case 7:
-            return Click(wizard, IDC_NEXT) && Click(wizard, IDC_NEXT);
-        case 8:
-            return Click(wizard, IDC_NEXT) && Click(wizard, IDC_WIFI);
-        default:
-            return false;
-    }
-}
-
 // A page, and the control holding the focus there (0: wherever the clicks
 // that led to the page left it).
 struct KeyCase {
@@ -158,7 +130,7 @@ TEST_P(EveryPage, EnterStaysEscCloses) {
     BoxRecorder boxes;
     CKVWizardDlg wizard;
     const int result = RunModal(wizard, [&] {
-        ASSERT_TRUE(GoToPage(wizard, c.page));
+        ASSERT_TRUE(BringToPage(wizard, c.page, kUnits));
         ASSERT_PAGE(wizard, c.page);
         if (c.focus) {
             QWidget* target = wizard.GetDlgItem(c.focus);
@@ -177,8 +149,7 @@ TEST_P(EveryPage, EnterStaysEscCloses) {
         EXPECT_FALSE(wizard.IsWindowVisible());
     });
     EXPECT_EQ(result, platform::IDCANCEL);
-    for (const Box& box : boxes.boxes)
-        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    ExpectNoBoxes(boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,21 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
 // no box follows.
 TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     BoxRecorder boxes;
-    CKVWizardDlg wizard;
-    ASSERT_TRUE(wizard.Create(false));
-    for (const Unit& u : kUnits) wizard.m_FoundDevices.push_back(u.Record());
-    wizard.m_nPage = 5;
-    wizard.ShowPage();
-    wizard.m_nPage = 6;
-    wizard.ShowPage();
-    ASSERT_EQ(wizard.m_pChosenDevice, wizard.m_FoundDevices.front().get());
+    WizardOnSettingsPage page(kUnits);
+    CKVWizardDlg& wizard = page.wizard;
+    ASSERT_EQ(wizard.ChosenDevice(), wizard.FoundDevices().front().get());
 
     wizard.FreeFoundDevices();
-    EXPECT_TRUE(wizard.m_FoundDevices.empty());
-    EXPECT_EQ(wizard.m_pChosenDevice, nullptr);
-    EXPECT_EQ(wizard.SendNetworkSettings(), 0);
-    EXPECT_EQ(wizard.SendWirelessSettings(), 0);
-    for (const Box& box : boxes.boxes)
-        ADD_FAILURE() << "box \"" << box.text << "\" (" << box.caption << ")";
+    EXPECT_TRUE(wizard.FoundDevices().empty());
+    EXPECT_EQ(wizard.ChosenDevice(), nullptr);
+    EXPECT_FALSE(wizard.SendNetworkSettings());
+    EXPECT_FALSE(wizard.SendWirelessSettings());
+    ExpectNoBoxes(boxes);
     wizard.DestroyWindow();
 }

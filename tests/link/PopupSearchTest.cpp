@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>

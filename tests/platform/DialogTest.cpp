@@ -1,11 +1,18 @@
 // The dialog machinery driven through real widgets on the offscreen platform.
 
+#include "platform/ComboBox.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
+#include "platform/Edit.h"
+#include "platform/IpAddressCtrl.h"
+#include "platform/ListView.h"
 #include "platform/MessageBox.h"
+#include "platform/Static.h"
+#include "platform/StaticControl.h"
 
 #include "tests/support/GuiApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>

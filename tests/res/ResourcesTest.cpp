@@ -1,6 +1,9 @@
 // The resource tables, and the windows the platform builds from them.
 
+#include "platform/ComboBox.h"
 #include "platform/Dialog.h"
+#include "platform/Edit.h"
+#include "platform/FlatButton.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
@@ -10,7 +13,10 @@
 
 #include "tests/support/GuiApp.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 

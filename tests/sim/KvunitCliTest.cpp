@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/TempFile.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 using kvtest::Kvunit;
+using kvtest::TempFile;
 
 size_t Lines(const std::string& text) {
     size_t n = 0;

@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "tests/sim/TempFile.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/TempFile.h"
 #include "wire/Commands.h"
 #include "wire/DeviceRecord.h"
 
@@ -20,6 +20,7 @@ namespace {
 
 using kvtest::ComputerSocket;
 using kvtest::Kvunit;
+using kvtest::TempFile;
 using Bytes = std::vector<uint8_t>;
 
 const Bytes KVD = {'K', 'V', 'D'};

@@ -1,7 +1,7 @@
 #pragma once
 // What the search, form and command tests share: one QApplication, message
-// boxes seen instead of shown, made-up replies, kvunit's unit files, and a
-// wizard window standing on its settings page.
+// boxes seen instead of shown, made-up replies, the clock, and a skip where
+// no private network can be made.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,14 +17,10 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
-#include "res/ResourceIds.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/GuiApp.h"
 #include "tests/support/Replies.h"
 #include "tests/support/Segment.h"
-#include "ui/WizardDlg.h"
-#include "wire/DeviceRecord.h"
-#include "wire/Protocol.h"
 
 namespace popuptest {
 
@@ -57,65 +53,5 @@ inline std::string Hex(const std::vector<uint8_t>& bytes) {
     }
     return text;
 }
-
-// The unit the form tests configure, as kvunit plays it and as its reply
-// reads: MAC 00:0A:3B:F1:02:7C, firmware 4.12, 192.168.1.50/24, types
-// 1 A ; 0, ports 4001-4004.
-constexpr std::array<uint8_t, 6> FORM_UNIT_MAC = {0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C};
-constexpr const char* FORM_UNIT_LINE =
-    "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004";
-inline Reply FormUnitReply() { return MakeReply(FORM_UNIT_MAC, {192, 168, 1, 50}); }
-
-// A units file for kvunit --file, removed with the object.
-class UnitFile {
-public:
-    explicit UnitFile(const std::vector<std::string>& lines) {
-        char name[] = "/tmp/popup-units-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) return;
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
-        close(fd);
-        if (written)
-            m_path = name;
-        else
-            unlink(name);
-    }
-    ~UnitFile() {
-        if (!m_path.empty()) unlink(m_path.c_str());
-    }
-    UnitFile(const UnitFile&) = delete;
-    UnitFile& operator=(const UnitFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-// The wizard window, offscreen, on page 6 with the form filled from one
-// found unit (FormUnitReply), as the device list's NEXT leaves it.
-class WizardOnSettingsPage {
-public:
-    WizardOnSettingsPage() {
-        wizard.Create(true);
-        wizard.m_FoundDevices.push_back(std::make_unique<kv::DeviceRecord>(
-            kv::DeviceRecord::FromBytes(FormUnitReply().data())));
-        wizard.m_nPage = 5;
-        wizard.ShowPage();
-        wizard.m_nPage = 6;
-        wizard.ShowPage();
-    }
-
-    // Each text goes into its port edit as typed.
-    void TypePorts(const std::array<std::string, 4>& texts) {
-        const int edits[4] = {res::IDC_EDIT_PORT1, res::IDC_EDIT_PORT2, res::IDC_EDIT_PORT3,
-                              res::IDC_EDIT_PORT4};
-        for (int k = 0; k < 4; ++k) wizard.SetDlgItemText(edits[k], texts[k]);
-    }
-
-    CKVWizardDlg wizard;
-};
 
 }  // namespace popuptest

@@ -3,14 +3,18 @@
 // what the user is told, and that the next press starts afresh.
 #include <gtest/gtest.h>
 
+#include "platform/ComboBox.h"
+#include "platform/IpAddressCtrl.h"
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"
+#include "tests/support/WizardDriver.h"
 
 namespace {
 
-using popuptest::BoxRecorder;
 using popuptest::MonotonicNow;
+using wiztest::BoxRecorder;
+using wiztest::FORM_UNIT;
 
 constexpr const char* COMPUTER = "10.77.0.1";
 const BoxRecorder::Box CANNOT_CONFIGURE{"Cannot configure device!", "Error"};
@@ -24,15 +28,11 @@ std::vector<uint8_t> FromHex(const std::string& hex) {
 
 class CommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        SKIP_OUTSIDE_PRIVATE_NETWORK();
-        ASSERT_FALSE(m_units.path().empty());
-    }
+    void SetUp() override { SKIP_OUTSIDE_PRIVATE_NETWORK(); }
 
     // kvunit playing the form's unit, with extra arguments.
-    std::unique_ptr<kvtest::Kvunit> StartUnit(std::vector<std::string> extra = {}) {
-        extra.insert(extra.begin(), {"--file", m_units.path()});
-        auto unit = std::make_unique<kvtest::Kvunit>(extra);
+    std::unique_ptr<wiztest::UnitsOnSegment> StartUnit(std::vector<std::string> extra = {}) {
+        auto unit = std::make_unique<wiztest::UnitsOnSegment>(std::vector{FORM_UNIT}, extra);
         EXPECT_TRUE(unit->Start()) << unit->error();
         return unit;
     }
@@ -42,8 +42,7 @@ protected:
             m_page.wizard.GetIpAddressCtrl(id)->Field(i)->setText(fields[size_t(i)]);
     }
 
-    popuptest::UnitFile m_units{{popuptest::FORM_UNIT_LINE}};
-    popuptest::WizardOnSettingsPage m_page;
+    wiztest::WizardOnSettingsPage m_page;
     BoxRecorder m_boxes;
 };
 
@@ -88,16 +87,16 @@ TEST_F(CommandsTest, NetworkCommandReachesTheUnitByteForByte) {
         for (int k = 0; k < 4; ++k) m_page.wizard.GetComboBox(combos[k])->SetCurSel(c.types[k]);
         SetAddress(res::IDC_IPADDRESS, c.ip);
         SetAddress(res::IDC_NETMASK, c.mask);
-        const size_t before = unit->Events("recv", "KVS").size();
+        const size_t before = unit->kvunit().Events("recv", "KVS").size();
         m_boxes.boxes.clear();
 
         const double start = MonotonicNow();
-        EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 1);
+        EXPECT_TRUE(m_page.wizard.SendNetworkSettings());
         // An acknowledgement ends the wait on the poll that completes it.
         EXPECT_LT(MonotonicNow() - start, 1.0);
         EXPECT_TRUE(m_boxes.boxes.empty());
 
-        const auto received = unit->WaitForEvents("recv", "KVS", before + 1);
+        const auto received = unit->kvunit().WaitForEvents("recv", "KVS", before + 1);
         ASSERT_EQ(received.size(), before + 1);
         EXPECT_EQ(received.back().Get("from"), std::string(COMPUTER) + ":3001");
         EXPECT_EQ(received.back().Bytes(), FromHex(c.hex));
@@ -135,10 +134,10 @@ TEST_F(CommandsTest, WirelessCommandReachesTheUnitByteForByte) {
         m_page.wizard.GetComboBox(res::IDC_COMBO_CONNECTION)->SetCurSel(c.connection);
         m_page.wizard.SetDlgItemText(res::IDC_EDIT_USERNAME, c.user);
         m_page.wizard.SetDlgItemText(res::IDC_EDIT_PASSWORD, c.password);
-        const size_t before = unit->Events("recv", "KVI").size();
+        const size_t before = unit->kvunit().Events("recv", "KVI").size();
         m_boxes.boxes.clear();
 
-        EXPECT_EQ(m_page.wizard.SendWirelessSettings(), 1);
+        EXPECT_TRUE(m_page.wizard.SendWirelessSettings());
         EXPECT_TRUE(m_boxes.boxes.empty());
 
         std::vector<uint8_t> expected = {'K',  'V',  'I',  0x00, 0x0A,
@@ -147,7 +146,7 @@ TEST_F(CommandsTest, WirelessCommandReachesTheUnitByteForByte) {
         ASSERT_EQ(c.passwordField.size(), 30u);
         expected.insert(expected.end(), c.userField.begin(), c.userField.end());
         expected.insert(expected.end(), c.passwordField.begin(), c.passwordField.end());
-        const auto received = unit->WaitForEvents("recv", "KVI", before + 1);
+        const auto received = unit->kvunit().WaitForEvents("recv", "KVI", before + 1);
         ASSERT_EQ(received.size(), before + 1);
         EXPECT_EQ(received.back().Number("len"), 70);
         EXPECT_EQ(received.back().Bytes(), expected);
@@ -170,14 +169,14 @@ TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWa
         m_boxes.boxes.clear();
 
         const double start = MonotonicNow();
-        EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 0);
+        EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
         const double waited = MonotonicNow() - start;
         EXPECT_GT(waited, 2.45);
         EXPECT_LT(waited, 4.5);
         EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
-        EXPECT_EQ(unit->Events("recv", "KVS").size(), 1u);
-        EXPECT_EQ(unit->Events("apply", "KVS").size(), 1u);
-        EXPECT_EQ(unit->Events("send", "ack").size(), c.acksSent);
+        EXPECT_EQ(unit->kvunit().Events("recv", "KVS").size(), 1u);
+        EXPECT_EQ(unit->kvunit().Events("apply", "KVS").size(), 1u);
+        EXPECT_EQ(unit->kvunit().Events("send", "ack").size(), c.acksSent);
     }
 }
 
@@ -189,9 +188,8 @@ TEST_F(CommandsTest, AnotherMagicIsNoAcknowledgementAndTheNextPressStartsAfresh)
         kvtest::UdpPeer peer(kv::DISCOVERY_PORT);
         if (!peer.IsBound()) return 1;
         kvtest::SignalReady();
-        const popuptest::Reply wrongMagic =
-            popuptest::MakeReply(popuptest::FORM_UNIT_MAC, {192, 168, 1, 50}, "KVX");
-        const popuptest::Reply ack = popuptest::FormUnitReply();
+        const kvtest::Reply wrongMagic = FORM_UNIT.ReplyBytes("KVX");
+        const kvtest::Reply ack = FORM_UNIT.ReplyBytes();
         for (int press = 0; press < 2; ++press) {
             const auto command = peer.Receive(10000);
             if (!command) return 10 + press;
@@ -207,13 +205,13 @@ TEST_F(CommandsTest, AnotherMagicIsNoAcknowledgementAndTheNextPressStartsAfresh)
     ASSERT_TRUE(unit.WaitReady());
 
     double start = MonotonicNow();
-    EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 0);
+    EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
     EXPECT_GT(MonotonicNow() - start, 2.45);
     EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
 
     m_boxes.boxes.clear();
     start = MonotonicNow();
-    EXPECT_EQ(m_page.wizard.SendNetworkSettings(), 1);
+    EXPECT_TRUE(m_page.wizard.SendNetworkSettings());
     EXPECT_LT(MonotonicNow() - start, 1.0);
     EXPECT_TRUE(m_boxes.boxes.empty());
     EXPECT_EQ(unit.Wait(), 0) << "the segment saw other commands than the two presses";

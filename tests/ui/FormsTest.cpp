@@ -5,19 +5,18 @@
 
 #include <algorithm>
 
+#include "platform/ComboBox.h"
 #include "platform/Sync.h"
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"
+#include "tests/support/WizardDriver.h"
 
 namespace {
 
-using popuptest::BoxRecorder;
-
-constexpr int PORT_EDITS[4] = {res::IDC_EDIT_PORT1, res::IDC_EDIT_PORT2, res::IDC_EDIT_PORT3,
-                               res::IDC_EDIT_PORT4};
-constexpr int TYPE_COMBOS[4] = {res::IDC_COMBO_TYPE1, res::IDC_COMBO_TYPE2, res::IDC_COMBO_TYPE3,
-                                res::IDC_COMBO_TYPE4};
+using wiztest::BoxRecorder;
+using wiztest::PORT_EDITS;
+using wiztest::TYPE_COMBOS;
 
 // The form's unit played by kvunit on the segment, which acknowledges what
 // it is sent; the wizard on page 6 with that unit chosen.
@@ -25,12 +24,10 @@ class FormsTest : public testing::Test {
 protected:
     void SetUp() override {
         SKIP_OUTSIDE_PRIVATE_NETWORK();
-        ASSERT_FALSE(m_units.path().empty());
-        m_unit =
-            std::make_unique<kvtest::Kvunit>(std::vector<std::string>{"--file", m_units.path()});
+        m_unit = std::make_unique<wiztest::UnitsOnSegment>(std::vector{wiztest::FORM_UNIT});
         ASSERT_TRUE(m_unit->Start()) << m_unit->error();
-        m_page = std::make_unique<popuptest::WizardOnSettingsPage>();
-        ASSERT_NE(wizard().m_pChosenDevice, nullptr);
+        m_page = std::make_unique<wiztest::WizardOnSettingsPage>();
+        ASSERT_NE(wizard().ChosenDevice(), nullptr);
     }
 
     CKVWizardDlg& wizard() { return m_page->wizard; }
@@ -38,7 +35,7 @@ protected:
     // What reached the unit, after a pause long enough for a stray datagram.
     std::vector<kvtest::KvunitEvent> Received(const std::string& kind) {
         platform::Sleep(300);
-        return m_unit->Events("recv", kind);
+        return m_unit->kvunit().Events("recv", kind);
     }
 
     // The focus starts somewhere no check ever sends it.
@@ -47,9 +44,8 @@ protected:
         ASSERT_EQ(wizard().FocusedId(), res::IDC_COMBO_TYPE1);
     }
 
-    popuptest::UnitFile m_units{{popuptest::FORM_UNIT_LINE}};
-    std::unique_ptr<kvtest::Kvunit> m_unit;
-    std::unique_ptr<popuptest::WizardOnSettingsPage> m_page;
+    std::unique_ptr<wiztest::UnitsOnSegment> m_unit;
+    std::unique_ptr<wiztest::WizardOnSettingsPage> m_page;
     BoxRecorder m_boxes;
 };
 
@@ -94,10 +90,7 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
         SCOPED_TRACE(c.name);
         CKVWizardDlg& w = wizard();
         // Members hold one set of values, the controls another.
-        w.m_nPort1 = 7001, w.m_nPort2 = 7002, w.m_nPort3 = 7003, w.m_nPort4 = 7004;
-        w.m_nType1 = w.m_nType2 = w.m_nType3 = w.m_nType4 = 3;
-        w.m_nConnection = 1;
-        w.m_strUserName = w.m_strPassword = "kept";
+        w.SetFormValues({{7001, 7002, 7003, 7004}, {3, 3, 3, 3}, 1, "kept", "kept"});
         std::array<std::string, 4> typed = {"4101", "4102", "4103", "4104"};
         typed[size_t(c.field)] = c.text;
         m_page->TypePorts(typed);
@@ -108,21 +101,20 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
         ASSERT_NO_FATAL_FAILURE(FocusElsewhere());
         m_boxes.boxes.clear();
 
-        const int result = c.wireless ? w.SendWirelessSettings() : w.SendNetworkSettings();
+        const bool sent = c.wireless ? w.SendWirelessSettings() : w.SendNetworkSettings();
 
-        const unsigned ports[4] = {w.m_nPort1, w.m_nPort2, w.m_nPort3, w.m_nPort4};
-        const int types[4] = {w.m_nType1, w.m_nType2, w.m_nType3, w.m_nType4};
+        const CKVWizardDlg::FormValues v = w.GetFormValues();
         if (c.reads) {
-            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(sent);
             EXPECT_TRUE(m_boxes.boxes.empty());
-            EXPECT_EQ(ports[c.field], 65535u);
-            EXPECT_EQ(types[3], 5);
-            EXPECT_EQ(w.m_nConnection, 0);
-            EXPECT_EQ(w.m_strUserName, "typed");
+            EXPECT_EQ(v.ports[c.field], 65535u);
+            EXPECT_EQ(v.types[3], 5);
+            EXPECT_EQ(v.connection, 0);
+            EXPECT_EQ(v.userName, "typed");
             ++(c.wireless ? wirelessSent : networkSent);
             continue;
         }
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(sent);
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         const std::string& message = m_boxes.boxes[0].text;
         if (c.namesBounds) {
@@ -133,24 +125,28 @@ TEST_F(FormsTest, AFieldThatDoesNotReadStopsTheReadAndSendsNothing) {
         // The failing field's own member is left out: a number out of range may
         // have been taken before its range was checked; it is never sent.
         for (int k = 0; k < 4; ++k) {
-            if (k < c.field)
-                EXPECT_EQ(ports[k], 4101u + unsigned(k)) << "port " << k + 1 << " was read before";
-            if (k > c.field)
-                EXPECT_EQ(ports[k], 7001u + unsigned(k))
+            if (k < c.field) {
+                EXPECT_EQ(v.ports[k], 4101u + unsigned(k))
+                    << "port " << k + 1 << " was read before";
+            } else if (k > c.field) {
+                EXPECT_EQ(v.ports[k], 7001u + unsigned(k))
                     << "port " << k + 1 << " must keep its value";
-            EXPECT_EQ(types[k], 3);
+            }
+            EXPECT_EQ(v.types[k], 3);
         }
-        EXPECT_EQ(w.m_nConnection, 1);
-        EXPECT_EQ(w.m_strUserName, "kept");
-        EXPECT_EQ(w.m_strPassword, "kept");
+        EXPECT_EQ(v.connection, 1);
+        EXPECT_EQ(v.userName, "kept");
+        EXPECT_EQ(v.password, "kept");
     }
     EXPECT_EQ(Received("KVS").size(), size_t(networkSent));
     EXPECT_EQ(Received("KVI").size(), size_t(wirelessSent));
 }
 
-// The port rules as NEXT applies them: the first failing rule's message,
-// caption and focus, and no command; ports that pass are sent.
-TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
+// What the port rules' verdict does on screen, for a few rows of the table
+// in tests/wire: the message with its own caption, the focus on the field
+// it names (each of the four once), the entries left as typed, and nothing
+// on the wire; ports that pass are sent.
+TEST_F(FormsTest, PortRuleVerdictsShowTheirMessageAndMoveTheFocus) {
     constexpr const char* RESERVED = "Tcp port number cannot be 3000 or 5000-5010.";
     constexpr const char* UNIQUE = "All port numbers must be unique.";
     struct Case {
@@ -161,31 +157,16 @@ TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
     };
     const Case cases[] = {
         {{"2999", "3001", "4999", "5011"}, nullptr, nullptr, 0},
-        {{"3001", "2999", "5011", "4999"}, nullptr, nullptr, 0},
-        {{"3000", "4002", "4003", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT1},
-        {{"4001", "5000", "4003", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT2},
         {{"4001", "4002", "5005", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT3},
         {{"4001", "4002", "4003", "5010"}, RESERVED, "Error", res::IDC_EDIT_PORT4},
-        // Every reserved-port rule comes before every uniqueness rule.
-        {{"4001", "5005", "4001", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT2},
-        {{"3000", "3000", "4003", "4004"}, RESERVED, "Error", res::IDC_EDIT_PORT1},
-        {{"4001", "4001", "4003", "5010"}, RESERVED, "Error", res::IDC_EDIT_PORT4},
         {{"4001", "4002", "4003", "4001"},
          "Tcp port# 1 duplicates with others.",
          UNIQUE,
          res::IDC_EDIT_PORT1},
-        {{"4001", "4002", "4002", "4002"},
-         "Tcp port# 2 duplicates with others.",
-         UNIQUE,
-         res::IDC_EDIT_PORT2},
         {{"4001", "4002", "4003", "4002"},
          "Tcp port# 2 duplicates with others.",
          UNIQUE,
          res::IDC_EDIT_PORT2},
-        {{"4001", "4002", "4003", "4003"},
-         "Tcp port# 3 duplicates with port# 4.",
-         UNIQUE,
-         res::IDC_EDIT_PORT3},
     };
     std::vector<std::string> sent;
     for (const Case& c : cases) {
@@ -196,14 +177,14 @@ TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
         ASSERT_NO_FATAL_FAILURE(FocusElsewhere());
         m_boxes.boxes.clear();
 
-        const int result = wizard().SendNetworkSettings();
+        const bool acknowledged = wizard().SendNetworkSettings();
         if (!c.text) {
-            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(acknowledged);
             EXPECT_TRUE(m_boxes.boxes.empty());
             sent.push_back(name);
             continue;
         }
-        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(acknowledged);
         EXPECT_EQ(m_boxes.boxes, (std::vector<BoxRecorder::Box>{{c.text, c.caption}}));
         EXPECT_EQ(wizard().FocusedId(), c.focus);
         // The entries stay as typed, for the user to correct.
@@ -212,7 +193,7 @@ TEST_F(FormsTest, PortRulesDecideWhatIsSentAndWhereTheFocusGoes) {
     }
     const auto received = Received("KVS");
     EXPECT_EQ(received.size(), sent.size());
-    const auto applied = m_unit->Events("apply", "KVS");
+    const auto applied = m_unit->kvunit().Events("apply", "KVS");
     ASSERT_EQ(applied.size(), sent.size());
     for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(applied[i].Get("ports"), sent[i]);
 }
@@ -226,9 +207,9 @@ TEST_F(FormsTest, NoCommandLeavesWithoutAChosenUnit) {
                                                  {res::IDC_EDIT_PORT3, "4003"},
                                                  {res::IDC_EDIT_PORT4, "4004"}};
     for (const auto& [id, text] : ports) bare.SetDlgItemText(id, text);
-    ASSERT_EQ(bare.m_pChosenDevice, nullptr);
-    EXPECT_EQ(bare.SendNetworkSettings(), 0);
-    EXPECT_EQ(bare.SendWirelessSettings(), 0);
+    ASSERT_EQ(bare.ChosenDevice(), nullptr);
+    EXPECT_FALSE(bare.SendNetworkSettings());
+    EXPECT_FALSE(bare.SendWirelessSettings());
     EXPECT_TRUE(Received("KVS").empty());
     EXPECT_TRUE(Received("KVI").empty());
 }

@@ -3,6 +3,7 @@
 #include "link/PopupDlg.h"
 #include "platform/Dialog.h"
 #include "platform/DrawText.h"
+#include "platform/StaticControl.h"
 #include "res/Pictures.h"
 #include "ui/PagePainting.h"
 #include "ui/TransparentStatic.h"

@@ -52,6 +52,7 @@ TEST(PortRules, FirstFailingCheckWinsInItsOrder) {
         {{4001, 4002, 4001, 4004}, "Tcp port# 1 duplicates with others.", unique, 0},
         {{4001, 4002, 4003, 4002}, "Tcp port# 2 duplicates with others.", unique, 1},
         {{4001, 4002, 4002, 4004}, "Tcp port# 2 duplicates with others.", unique, 1},
+        {{4001, 4002, 4002, 4002}, "Tcp port# 2 duplicates with others.", unique, 1},
         {{4001, 4002, 4003, 4003}, "Tcp port# 3 duplicates with port# 4.", unique, 2},
         // All four equal: port 1 is named.
         {{4000, 4000, 4000, 4000}, "Tcp port# 1 duplicates with others.", unique, 0},
@@ -66,8 +67,12 @@ TEST(PortRules, FirstFailingCheckWinsInItsOrder) {
 }
 
 TEST(PortRules, DistinctUnreservedPortsPass) {
-    const unsigned ports[4] = {1, 2999, 5011, 65535};
-    EXPECT_FALSE(kv::CheckTcpPorts(ports));
+    // The neighbours of the reserved numbers, in either order, and the ends.
+    const unsigned cases[][4] = {
+        {2999, 3001, 4999, 5011}, {3001, 2999, 5011, 4999}, {1, 2999, 5011, 65535}};
+    for (const auto& ports : cases)
+        EXPECT_FALSE(kv::CheckTcpPorts(ports))
+            << ports[0] << "," << ports[1] << "," << ports[2] << "," << ports[3];
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "wire/DeviceRecord.h"
 
 #include <QPixmap>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,27 +45,26 @@ public:
 
     bool OnInitDialog() override {
         CKVWizardDlg::OnInitDialog();
+        kv::DeviceRecordList units;
         for (int i = 0; i < 3; ++i)
-            m_FoundDevices.push_back(std::make_unique<kv::DeviceRecord>(DemoUnit(i)));
-        m_strUserName = "tech";
-        m_strPassword = "kvdemo";
-        m_nConnection = 0;
+            units.push_back(std::make_unique<kv::DeviceRecord>(DemoUnit(i)));
+        TakeFoundDevices(std::move(units));
+        FormValues values = GetFormValues();
+        values.userName = "tech";
+        values.password = "kvdemo";
+        values.connection = 0;
+        SetFormValues(values);
         // Walk the way a user would (list, form, then the page), so each
         // page is filled as it would be.
-        if (m_page >= 5) Step(5);
-        if (m_page >= 6) Step(6);
-        Step(m_page);
+        if (m_page >= 5) GoToPage(5);
+        if (m_page >= 6) GoToPage(6);
+        GoToPage(m_page);
         for (int id : m_show) ShowControl(id, true);
         for (int id : m_hide) ShowControl(id, false);
         return true;
     }
 
 private:
-    void Step(int page) {
-        m_nPage = page;
-        ShowPage();
-    }
-
     int m_page;
     std::set<int> m_show, m_hide;
 };
