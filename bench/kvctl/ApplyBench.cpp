@@ -7,6 +7,7 @@
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/Stats.h"
+#include "tests/support/TempFile.h"
 
 int main() {
     constexpr int UNITS = 100, ROUNDS = 7;
@@ -20,7 +21,7 @@ int main() {
         std::fprintf(stderr, "kvctl_apply_bench: scan: %s\n", scan.err.c_str());
         return 1;
     }
-    kvtest::ScratchFile file(scan.out);
+    kvtest::TempFile file(scan.out);
     std::vector<double> seconds;
     bool ok = true;
     for (int round = 0; round < ROUNDS; ++round) {

@@ -9,12 +9,13 @@
 
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 using kvtest::Kvunit;
 using kvtest::RunKvctl;
-using kvtest::ScratchFile;
+using kvtest::TempFile;
 using Bytes = std::vector<uint8_t>;
 
 // Four units; the second has the plain codes 1-4, so any edit of a type
@@ -68,7 +69,7 @@ protected:
         return c;
     }
 
-    ScratchFile m_units{UNITS};
+    TempFile m_units{UNITS};
     std::unique_ptr<Kvunit> m_unit;
 };
 
@@ -93,7 +94,7 @@ TEST_F(KvctlApply, RoundTripRestatesEachUnitAndOneCellChangesOneField) {
         {10, "4204", {{27, 0x10}, {28, 0x6C}}},
         {11, "Digital CO2 probe", {{20, ';'}}},
     };
-    ScratchFile csv;
+    TempFile csv("");
     for (const Edit* edit = nullptr; edit != std::end(edits); edit = edit ? edit + 1 : edits) {
         SCOPED_TRACE(edit ? "column " + std::to_string(edit->column) : "no edit");
         const auto scan = RunKvctl({"scan", "--format", "csv", "--time", "0.3"});
@@ -133,7 +134,7 @@ TEST_F(KvctlApply, JsonRoundTripFromStandardInput) {
     const auto scan = RunKvctl({"scan", "--format", "json", "--time", "0.3"});
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
     const auto before = Replies();
-    ScratchFile results;
+    TempFile results("");
     const auto apply = RunKvctl({"apply", "-", "--results", results.path()}, scan.out);
     ASSERT_EQ(apply.exitCode, 0) << apply.err;
     const auto commands = CommandsSince(0);
@@ -149,7 +150,7 @@ TEST_F(KvctlApply, JsonRoundTripFromStandardInput) {
 
 // One bad row, and nothing at all goes out: not even the scan.
 TEST_F(KvctlApply, ABadRowSendsNothing) {
-    ScratchFile file(
+    TempFile file(
         "mac,port1\n"
         "00:0A:3B:00:01:01,4011\n"
         "00:0A:3B:00:01:02,70000\n"
@@ -170,7 +171,7 @@ TEST_F(KvctlApply, ABadRowSendsNothing) {
 // A port rule that only the unit's own values break is found after the scan,
 // still before any command.
 TEST_F(KvctlApply, APortRuleBrokenWithTheUnitsOwnValuesSendsNothing) {
-    ScratchFile file(
+    TempFile file(
         "mac,port1\n"
         "00:0A:3B:00:01:01,4011\n"
         "00:0A:3B:00:01:02,4102\n");
@@ -187,12 +188,12 @@ TEST_F(KvctlApply, APortRuleBrokenWithTheUnitsOwnValuesSendsNothing) {
 // A unit missing from the segment fails its row only; the scan that finds
 // the others runs its whole length for it.
 TEST_F(KvctlApply, AMissingUnitFailsItsRowOnly) {
-    ScratchFile file(
+    TempFile file(
         "mac,port1\n"
         "00:0A:3B:00:01:01,4011\n"
         "00:0A:3B:00:09:09,4012\n"
         "00:0A:3B:00:01:03,4013\n");
-    ScratchFile results;
+    TempFile results("");
     const auto r = RunKvctl({"apply", file.path(), "--time", "0.6", "--results", results.path()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(
@@ -211,7 +212,7 @@ TEST_F(KvctlApply, AMissingUnitFailsItsRowOnly) {
 // A person at a terminal sees progress and outcomes on standard error;
 // standard output stays data only.
 TEST_F(KvctlApply, ProgressOnlyWhereAPersonWatches) {
-    ScratchFile file("mac,port1\n00:0A:3B:00:01:01,4011\n00:0A:3B:00:09:09,4012\n");
+    TempFile file("mac,port1\n00:0A:3B:00:01:01,4011\n00:0A:3B:00:09:09,4012\n");
     const auto r = RunKvctl({"apply", file.path(), "--time", "0.3"}, "", 30000, true);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
@@ -232,7 +233,7 @@ TEST_F(KvctlApply, ProgressOnlyWhereAPersonWatches) {
 
 // The scan ends once every unit of the file has answered.
 TEST_F(KvctlApply, TheScanEndsWhenEveryUnitHasAnswered) {
-    ScratchFile file("mac\n00:0A:3B:00:01:04\n00:0A:3B:00:01:01\n");
+    TempFile file("mac\n00:0A:3B:00:01:04\n00:0A:3B:00:01:01\n");
     const auto r = RunKvctl({"apply", file.path(), "--time", "30"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_LT(r.seconds, 1.0);

@@ -16,12 +16,13 @@
 #include "cli/UnitTable.h"
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 using kvtest::Kvunit;
 using kvtest::RunKvctl;
-using kvtest::ScratchFile;
+using kvtest::TempFile;
 
 // Three units unlike each other in every field, in the order kvunit answers.
 const char* const UNITS =
@@ -97,7 +98,7 @@ protected:
 };
 
 TEST_F(KvctlScan, EveryFieldInAllThreeFormats) {
-    ScratchFile file(UNITS);
+    TempFile file(UNITS);
     Kvunit unit({"--file", file.path()});
     ASSERT_TRUE(unit.Start()) << unit.error();
 
@@ -224,7 +225,7 @@ TEST_F(KvctlScan, RequestsEvery200MsForTheTimeAsked) {
 TEST_F(KvctlScan, UsageErrorsSayWhatAndSendNothing) {
     Kvunit unit({"--units", "1"});
     ASSERT_TRUE(unit.Start()) << unit.error();
-    ScratchFile password("pw\n");
+    TempFile password("pw\n");
     const std::string mac = "00:0A:3B:00:00:01";
     struct Case {
         std::vector<std::string> args;

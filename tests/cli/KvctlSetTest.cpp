@@ -9,12 +9,13 @@
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/Segment.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 using kvtest::Kvunit;
 using kvtest::RunKvctl;
-using kvtest::ScratchFile;
+using kvtest::TempFile;
 using Bytes = std::vector<uint8_t>;
 
 const std::string MAC = "00:0A:3B:F1:02:7C";
@@ -54,7 +55,7 @@ protected:
         return all;
     }
 
-    ScratchFile m_file{UNIT};
+    TempFile m_file{UNIT};
     std::unique_ptr<Kvunit> m_unit;
 };
 
@@ -256,7 +257,7 @@ TEST_F(KvctlSet, WifiSendsThePasswordFromStandardInput) {
     EXPECT_EQ(applied[0].Get("password"), password);
 
     // From a file: no trailing newline to drop; 30 characters fill the field.
-    ScratchFile file(std::string(30, 'p'));
+    TempFile file(std::string(30, 'p'));
     const auto f = RunKvctl(
         {"wifi", MAC, "--connection", "wireless", "--user", "", "--password-file", file.path()});
     ASSERT_EQ(f.exitCode, 0) << f.err;

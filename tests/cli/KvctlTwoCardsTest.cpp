@@ -10,12 +10,13 @@
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/Segment.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
 using kvtest::Kvunit;
 using kvtest::RunKvctl;
-using kvtest::ScratchFile;
+using kvtest::TempFile;
 
 // mac,card of each unit found, in answer order.
 std::vector<std::string> MacsAndCards(const std::string& csv) {
@@ -34,8 +35,7 @@ protected:
         if (kvtest::SegmentNamespace(2).empty())
             GTEST_SKIP() << "needs scripts/netns-run --two-cards";
     }
-    ScratchFile m_second{
-        "00:0A:3B:00:02:01 1.1 10.78.0.20 255.255.255.0 1111 5101,5102,5103,5104\n"};
+    TempFile m_second{"00:0A:3B:00:02:01 1.1 10.78.0.20 255.255.255.0 1111 5101,5102,5103,5104\n"};
 };
 
 TEST_F(KvctlTwoCards, EachUnitNamesItsCardAndInterfaceChooses) {
@@ -113,12 +113,12 @@ TEST_F(KvctlTwoCards, ApplyGoesOnPastAUnitThatDoesNotAcknowledge) {
     Kvunit second({"--file", m_second.path(), "--no-ack"}, 2);
     ASSERT_TRUE(first.Start()) << first.error();
     ASSERT_TRUE(second.Start()) << second.error();
-    ScratchFile file(
+    TempFile file(
         "mac,ip\n"
         "00:0A:3B:00:00:01,10.77.0.31\n"
         "00:0A:3B:00:02:01,10.78.0.31\n"
         "00:0A:3B:00:00:02,10.77.0.32\n");
-    ScratchFile results;
+    TempFile results("");
     const auto r = RunKvctl({"apply", file.path(), "--timeout", "1", "--results", results.path()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err,

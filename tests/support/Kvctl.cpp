@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace kvtest {
 
@@ -116,27 +114,6 @@ KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.exitCode = 128 + WTERMSIG(status);
     return r;
-}
-
-ScratchFile::ScratchFile(const std::string& contents) {
-    char path[] = "/tmp/kvctl-test-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    m_path = path;
-    Write(contents);
-}
-
-ScratchFile::~ScratchFile() { unlink(m_path.c_str()); }
-
-std::string ScratchFile::Read() const {
-    std::ifstream in(m_path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void ScratchFile::Write(const std::string& contents) const {
-    std::ofstream(m_path, std::ios::binary | std::ios::trunc) << contents;
 }
 
 }  // namespace kvtest

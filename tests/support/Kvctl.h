@@ -20,19 +20,4 @@ struct KvctlRun {
 KvctlRun RunKvctl(const std::vector<std::string>& args, const std::string& input = "",
                   int timeoutMs = 30000, bool errTerminal = false);
 
-// A file that lives as long as the object.
-class ScratchFile {
-public:
-    explicit ScratchFile(const std::string& contents = "");
-    ~ScratchFile();
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& path() const { return m_path; }
-    std::string Read() const;
-    void Write(const std::string& contents) const;
-
-private:
-    std::string m_path;
-};
-
 }  // namespace kvtest
