@@ -233,7 +233,7 @@ private:
             Blanks();
             JsonValue value;
             if (!Value(value, depth + 1)) return false;
-            v.members.emplace_back(std::move(key), std::move(value));
+            v.members.push_back({std::move(key), std::move(value)});
             Blanks();
             if (m_pos >= m_text.size()) return Fail("an object that does not end");
             const char c = m_text[m_pos++];

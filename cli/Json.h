@@ -3,10 +3,11 @@
 // array of flat objects) with the line each value starts on, so a bad row
 // can be named.
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kvcli {
+
+struct JsonMember;
 
 struct JsonValue {
     enum Type { NUL, BOOL, NUMBER, STRING, ARRAY, OBJECT };
@@ -14,8 +15,13 @@ struct JsonValue {
     bool boolean = false;
     std::string text;  // a string's bytes (UTF-8), or a number as written
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+    std::vector<JsonMember> members;  // in the order written
     int line = 0;
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 // The whole text must be one value. False with "line N: reason". Nesting is
