@@ -43,7 +43,7 @@ struct FileCloser {
 }  // namespace
 
 int RunApply(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = NetworkOptions();
+    std::vector<OptionSpec> specs = LinkOptionSpecs();
     specs.insert(specs.end(), {{"--timeout", true, false}, {"--results", true, false}});
     Args args;
     std::string error;
@@ -56,7 +56,7 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
                               : "one file only, not also '" + args.positional[1] + "'");
     const std::string path = args.positional[0];
     LinkOptions link;
-    if (const int s = ReadNetworkOptions(io, "apply", args, link); s != status::OK) return s;
+    if (const int s = ReadLinkOptions(io, "apply", args, link); s != status::OK) return s;
 
     std::string text;
     if (path == "-") {

@@ -26,7 +26,7 @@ std::string NothingSent(const std::string& message);
 
 // The options every command that talks to units takes (those that send a
 // command add --timeout).
-const std::vector<OptionSpec>& NetworkOptions();
+const std::vector<OptionSpec>& LinkOptionSpecs();
 
 struct LinkOptions {
     double scanSeconds = 2.0;  // --time
@@ -34,17 +34,16 @@ struct LinkOptions {
     CardChoice cards;          // --interface
 };
 
-// Reads --time, --timeout (when allowed) and --interface. status::OK, or the status after
-// telling why.
-int ReadNetworkOptions(const Io& io, const std::string& command, const Args& args,
-                       LinkOptions& out);
+// Reads --time, --timeout (when allowed) and --interface. status::OK, or
+// the status after telling why.
+int ReadLinkOptions(const Io& io, const std::string& command, const Args& args, LinkOptions& out);
 
 // The subcommand's MAC argument; status::OK or status::USAGE after telling why.
 int ReadMacArgument(const Io& io, const std::string& command, const Args& args, Mac& out);
 
 // A short scan for one unit, ended as soon as it answers. status::OK with
 // its reply, or status::NO_UNIT / status::NETWORK after telling why.
-int FindUnit(const Io& io, const Mac& mac, const LinkOptions& net, FoundUnit& out);
+int FindUnit(const Io& io, const Mac& mac, const LinkOptions& link, FoundUnit& out);
 
 // Tells what a scan ignored or lost, when it did.
 void ReportScanTrouble(const Io& io, const ScanReport& report);

@@ -21,14 +21,13 @@ std::string NothingSent(const std::string& message) {
     return message + "; nothing was sent";
 }
 
-const std::vector<OptionSpec>& NetworkOptions() {
+const std::vector<OptionSpec>& LinkOptionSpecs() {
     static const std::vector<OptionSpec> options = {{"--time", true, false},
                                                     {"--interface", true, true}};
     return options;
 }
 
-int ReadNetworkOptions(const Io& io, const std::string& command, const Args& args,
-                       LinkOptions& out) {
+int ReadLinkOptions(const Io& io, const std::string& command, const Args& args, LinkOptions& out) {
     LinkOptions n;
     if (const auto t = args.Value("--time")) {
         if (!ParseSeconds(*t, 0.1, 600, n.scanSeconds))
@@ -83,10 +82,10 @@ void ReportScanTrouble(const Io& io, const ScanReport& r) {
                     " bytes; units may be missing (kvctl doctor says how to raise it)");
 }
 
-int FindUnit(const Io& io, const Mac& mac, const LinkOptions& net, FoundUnit& out) {
+int FindUnit(const Io& io, const Mac& mac, const LinkOptions& link, FoundUnit& out) {
     ScanRequest request;
-    request.seconds = net.scanSeconds;
-    request.cards = net.cards;
+    request.seconds = link.scanSeconds;
+    request.cards = link.cards;
     request.wanted = {mac};
     ScanReport report;
     std::string error;
@@ -101,7 +100,7 @@ int FindUnit(const Io& io, const Mac& mac, const LinkOptions& net, FoundUnit& ou
         }
     }
     ReportScanTrouble(io, report);
-    Say(io, MacText(mac) + " did not answer a scan of " + FormatSeconds(net.scanSeconds) + " (" +
+    Say(io, MacText(mac) + " did not answer a scan of " + FormatSeconds(link.scanSeconds) + " (" +
                 std::to_string(report.units.size()) + " other unit" +
                 (report.units.size() == 1 ? "" : "s") +
                 " did); check its cable and power, or run kvctl doctor");

@@ -16,7 +16,7 @@ std::string CardNames(const CardChoice& c) {
 }  // namespace
 
 int RunScan(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = NetworkOptions();
+    std::vector<OptionSpec> specs = LinkOptionSpecs();
     specs.push_back({"--format", true, false});
     Args args;
     std::string error;
@@ -36,7 +36,7 @@ int RunScan(const std::vector<std::string>& argv, const Io& io) {
         }
     }
     LinkOptions link;
-    if (const int s = ReadNetworkOptions(io, "scan", args, link); s != status::OK) return s;
+    if (const int s = ReadLinkOptions(io, "scan", args, link); s != status::OK) return s;
 
     ScanRequest request;
     request.seconds = link.scanSeconds;

@@ -42,7 +42,7 @@ int ReadPortOption(const Io& io, const std::string& spec, Changes& changes) {
 }  // namespace
 
 int RunSet(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = NetworkOptions();
+    std::vector<OptionSpec> specs = LinkOptionSpecs();
     specs.insert(specs.end(), {{"--timeout", true, false},
                                {"--ip", true, false},
                                {"--netmask", true, false},
@@ -72,7 +72,7 @@ int RunSet(const std::vector<std::string>& argv, const Io& io) {
     if (!args.Has("--ip") && !args.Has("--netmask") && !args.Has("--port"))
         return UsageError(io, "set", "nothing to change: give --ip, --netmask or --port");
     LinkOptions link;
-    if (const int s = ReadNetworkOptions(io, "set", args, link); s != status::OK) return s;
+    if (const int s = ReadLinkOptions(io, "set", args, link); s != status::OK) return s;
 
     FoundUnit unit;
     if (const int s = FindUnit(io, mac, link, unit); s != status::OK) return s;

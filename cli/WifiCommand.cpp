@@ -73,7 +73,7 @@ bool FieldBytes(const std::string& what, const std::string& utf8, std::string& b
 }  // namespace
 
 int RunWifi(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = NetworkOptions();
+    std::vector<OptionSpec> specs = LinkOptionSpecs();
     specs.insert(specs.end(), {{"--timeout", true, false},
                                {"--connection", true, false},
                                {"--user", true, false},
@@ -108,7 +108,7 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
                           "the password comes from --password-file FILE or --password-stdin (one "
                           "of them), never from the command line");
     LinkOptions link;
-    if (const int s = ReadNetworkOptions(io, "wifi", args, link); s != status::OK) return s;
+    if (const int s = ReadLinkOptions(io, "wifi", args, link); s != status::OK) return s;
 
     std::string typed;
     if (file) {
