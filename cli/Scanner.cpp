@@ -25,6 +25,12 @@ constexpr double REQUEST_INTERVAL = 0.2;
 // and the most that is waited for it.
 constexpr double QUIET = 0.1;
 constexpr double QUIET_LIMIT = 1.0;
+// After each request the answers are read without sleeping until they stop
+// for BURST_QUIET (at most BURST_LIMIT): a reader woken only once the first
+// answer is in can come too late, on a busy computer, for a burst of a
+// thousand answers that a capped receive buffer holds only half of.
+constexpr double BURST_QUIET = 0.01;
+constexpr double BURST_LIMIT = 0.15;
 
 double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
@@ -164,8 +170,19 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
         }
     };
 
+    double burstSince = -1;  // the last request's time, while its burst is read
     for (;;) {
         const double now = Since(start);
+        if (burstSince >= 0) {
+            if (now - std::max(lastArrival, burstSince) >= BURST_QUIET ||
+                now - burstSince >= BURST_LIMIT || quietSince >= 0) {
+                burstSince = -1;
+            } else {
+                drain();
+                if (!wanted.empty() && wantedFound == wanted.size()) quietSince = Since(start);
+                continue;
+            }
+        }
         if (quietSince >= 0) {
             if (now - lastArrival >= QUIET || now - quietSince >= QUIET_LIMIT) break;
         } else if (now >= request.seconds) {
@@ -184,6 +201,7 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
             }
             ++report.requests;
             nextRequest += REQUEST_INTERVAL;
+            burstSince = Since(start);
             continue;
         }
         const double until = quietSince >= 0
@@ -195,6 +213,8 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
             quietSince = Since(start);
     }
     report.seconds = Since(start);
+    // The drops at the end of a burst reach no datagram to be reported with.
+    report.dropped = std::max(report.dropped, socket.Drops());
     return status::OK;
 }
 

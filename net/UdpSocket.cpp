@@ -1,5 +1,6 @@
 #include "net/UdpSocket.h"
 
+#include <linux/sock_diag.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -133,6 +134,15 @@ bool UdpSocket::ReportArrivals() {
     const bool info = SetOption(IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0;
     const bool drops = SetOption(SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on) == 0;
     return info && drops;
+}
+
+uint32_t UdpSocket::Drops() const {
+    uint32_t info[SK_MEMINFO_VARS] = {};
+    socklen_t len = sizeof info;
+    if (m_fd < 0 || getsockopt(m_fd, SOL_SOCKET, SO_MEMINFO, info, &len) != 0 ||
+        len < socklen_t(sizeof(uint32_t) * (SK_MEMINFO_DROPS + 1)))
+        return 0;
+    return info[SK_MEMINFO_DROPS];
 }
 
 int UdpSocket::SendBroadcast(const void* buf, int len, uint16_t port,

@@ -58,6 +58,9 @@ public:
     // Makes ReceiveFrom report each datagram's destination, card and the
     // kernel's drop count.
     bool ReportArrivals();
+    // Datagrams the kernel has dropped for this socket so far (a full receive
+    // buffer), whether or not a datagram has come since to report them.
+    uint32_t Drops() const;
 
     // Sends one datagram to port on 255.255.255.255, once through each card
     // (IP_PKTINFO names the card and its address). Returns len when it left

@@ -214,6 +214,7 @@ TEST_F(NetSocketTest, DropsOfAFullBufferAreCounted) {
     while (kvtest::WaitReadable(s.Handle(), 300) && s.ReceiveFrom(buf, sizeof buf, a) == 31) ++read;
     EXPECT_GT(read, 0);
     EXPECT_LT(read, sent) << "a 4 KiB buffer cannot hold 300 datagrams";
+    EXPECT_EQ(int(s.Drops()) + read, sent) << "counted before another datagram came";
 
     ASSERT_NO_FATAL_FAILURE(SendFromSegment({{2}}, "10.77.0.1"));
     ASSERT_TRUE(kvtest::WaitReadable(s.Handle(), 3000));
