@@ -1,10 +1,11 @@
 # The front door: `make demo` and `make test` (see README.md).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEB_DIR    ?= build-deb
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build asan test test-plain test-asan demo bench screenshots format format-check clean
+.PHONY: all deps build asan test test-plain test-asan demo bench screenshots deb deb-check format format-check clean
 
 all: build
 
@@ -38,6 +39,15 @@ demo: build
 bench: build
 	cd $(BUILD) && ctest -L bench --verbose
 
+# The Debian packages (debian/), built by dpkg-buildpackage into $(DEB_DIR)/.
+deb: deps
+	@scripts/make-deb $(DEB_DIR)
+
+# Install, run and purge the packages on a clean Debian 12 root made by
+# debootstrap from this machine's Debian mirror: minutes, and downloads.
+deb-check: deb
+	@scripts/deb-check $(DEB_DIR)
+
 # The README's pictures, drawn offscreen through the program's own windows.
 SHOTS := docs/screenshots
 screenshots: build
@@ -55,4 +65,4 @@ format-check: deps
 	@scripts/check-format
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_DIR)

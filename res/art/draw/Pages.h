@@ -1,6 +1,5 @@
 #pragma once
-// The program's pictures and its icon, drawn from nothing but code and the
-// DejaVu fonts.
+// The program's pictures, drawn from nothing but code and the DejaVu fonts.
 
 #include "res/art/draw/Dib.h"
 
@@ -19,8 +18,5 @@ struct Picture {
 // Pictures 132 to 142 in id order. Throws LayoutError when a text does not
 // fit or something lands where the windows put their controls.
 std::vector<Picture> DrawPictures();
-
-// Icon 128 at 16, 32 and 48 pixels.
-std::vector<IconImage> DrawIconImages();
 
 }  // namespace art
