@@ -9,6 +9,7 @@
 #include "sim/Options.h"
 #include "sim/SimUnit.h"
 #include "sim/UnitFile.h"
+#include "sim/UnitServer.h"
 #include "tests/support/Kvunit.h"
 
 namespace {
@@ -114,6 +115,17 @@ TEST(UnitFile, BadLinesAreNamedByNumberAndReason) {
         for (char ch : error) ASSERT_TRUE(ch >= 0x20 && ch <= 0x7E) << "raw byte in " << error;
         EXPECT_TRUE(units.empty()) << c.text;
     }
+}
+
+// The queue of delayed answers holds two searches' worth, junk included,
+// and not much more.
+TEST(UnitServer, PendingLimitFitsTwoSearches) {
+    for (size_t units : {size_t(1), size_t(2000), size_t(kvsim::MAX_UNITS)}) {
+        const size_t search = kvsim::SEARCH_REQUESTS * (units + 1);
+        EXPECT_GE(kvsim::PendingLimit(units), 2 * search) << units;
+        EXPECT_LE(kvsim::PendingLimit(units), 4 * search) << units;
+    }
+    EXPECT_EQ(kvsim::SEARCH_REQUESTS, 25u);
 }
 
 TEST(GeneratedUnits, DistinctMacsAndEveryTypeCode) {
