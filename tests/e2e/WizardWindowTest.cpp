@@ -1,13 +1,17 @@
-// The wizard window's layout when it opens, and Esc and Enter on every page:
-// Esc (the cancel command) closes the window wherever it is, Enter (the OK
-// command) never does.
+// The wizard window's layout when it opens; what each page shows on the
+// screen; and Esc and Enter on every page: Esc (the cancel command) closes
+// the window wherever it is, Enter (the OK command) never does.
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 
+#include <QHeaderView>
+
 #include "platform/DialogTemplate.h"
+#include "platform/ListView.h"
 #include "res/Templates.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/Screen.h"
 #include "tests/support/WizardDriver.h"
 
 using namespace res;
@@ -104,14 +108,10 @@ const std::vector<Unit> kUnits = {
      {4011, 4012, 4013, 4014}},
 };
 
-// A page, and the control holding the focus there (0: wherever the clicks
-// that led to the page left it).
-struct KeyCase {
-    int page;
-    int focus;
-};
-
-class EveryPage : public testing::TestWithParam<KeyCase> {
+// kvunit plays the two units for a whole suite, so that pages 7 and 8,
+// which need an acknowledgement, can be reached.
+template <class Param>
+class WithUnits : public testing::TestWithParam<Param> {
 protected:
     static void SetUpTestSuite() {
         s_units = new UnitsOnSegment(kUnits);
@@ -121,9 +121,17 @@ protected:
         delete s_units;
         s_units = nullptr;
     }
-    static UnitsOnSegment* s_units;
+    static inline UnitsOnSegment* s_units = nullptr;
 };
-UnitsOnSegment* EveryPage::s_units = nullptr;
+
+// A page, and the control holding the focus there (0: wherever the clicks
+// that led to the page left it).
+struct KeyCase {
+    int page;
+    int focus;
+};
+
+class EveryPage : public WithUnits<KeyCase> {};
 
 TEST_P(EveryPage, EnterStaysEscCloses) {
     const KeyCase c = GetParam();
@@ -163,6 +171,71 @@ INSTANTIATE_TEST_SUITE_P(
         return "Page" + std::to_string(info.param.page) +
                (info.param.focus ? "In" + std::to_string(info.param.focus) : std::string());
     });
+
+// What the window shows on each page: its picture wherever no control
+// covers it, the settings form's labels as white letters on that picture,
+// the wireless form's as ordinary labels, and the list's columns.
+class PageOnScreen : public WithUnits<int> {};
+
+// "" when the device list shows its four headed columns as a user expects.
+std::string ColumnsMismatch(platform::ListView* list) {
+    struct Column {
+        const char* heading;
+        int width;
+    };
+    const Column columns[] = {
+        {"VEXA MAC Address", 150}, {"Firmware", 60}, {"IP Address", 130}, {"Netmask", 130}};
+    std::string out;
+    const QHeaderView* header = list->horizontalHeader();
+    if (!header->isVisible()) out += "no column headings; ";
+    if (list->columnCount() != 4) return out + std::to_string(list->columnCount()) + " columns";
+    int x = 0;
+    for (int c = 0; c < 4; ++c) {
+        const QTableWidgetItem* item = list->horizontalHeaderItem(c);
+        const std::string heading = item ? item->text().toStdString() : "";
+        if (heading != columns[c].heading)
+            out += "column " + std::to_string(c) + " reads \"" + heading + "\"; ";
+        if (header->sectionSize(c) != columns[c].width || header->sectionPosition(c) != x)
+            out += "column " + std::to_string(c) + " is not " + std::to_string(columns[c].width) +
+                   " px wide at " + std::to_string(x) + "; ";
+        if (item && !(item->textAlignment() & Qt::AlignLeft))
+            out += "column " + std::to_string(c) + " not left-aligned; ";
+        x += columns[c].width;
+    }
+    if (header->sectionsClickable()) out += "headings sort when clicked; ";
+    if (list->verticalHeader()->isVisible()) out += "row numbers shown; ";
+    if (!list->showGrid()) out += "no grid lines; ";
+    if (list->selectionBehavior() != QAbstractItemView::SelectRows) out += "selection by cell; ";
+    if (list->selectionMode() != QAbstractItemView::SingleSelection)
+        out += "more than one row can be chosen; ";
+    return out;
+}
+
+TEST_P(PageOnScreen, ItsPictureLabelsAndList) {
+    const int page = GetParam();
+    // Pages 6 and 8 share the configuration picture; no page shows 142.
+    const int pictures[] = {132, 133, 134, 135, 136, 137, 138, 139, 138};
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+    RunModal(wizard, [&] {
+        ASSERT_TRUE(BringToPage(wizard, page, kUnits));
+        ASSERT_PAGE(wizard, page);
+        std::vector<LabelCheck> labels;
+        if (page == 6) labels = SettingsFormLabels();
+        if (page == 8) labels = WirelessFormLabels();
+        EXPECT_EQ(ScreenMismatch(wizard.widget(), platform::MODAL_FRAME_PX, pictures[page], labels),
+                  "");
+        if (page == 5) {
+            EXPECT_EQ(ColumnsMismatch(wizard.GetListView(IDC_DEVICE_LIST)), "");
+        }
+    });
+    ExpectNoBoxes(boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageOnScreen, testing::Range(0, 9),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Page" + std::to_string(info.param);
+                         });
 
 }  // namespace
 
