@@ -10,9 +10,11 @@
 #include <functional>
 
 #include "platform/ComboBox.h"
+#include "platform/DialogTemplate.h"
 #include "platform/ListView.h"
 #include "platform/MessageBox.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/Screen.h"
 #include "tests/support/WizardDriver.h"
 #include "wire/Messages.h"
 
@@ -111,15 +113,19 @@ struct SearchSeen {
     bool popupSeen = false;
     int page = -1;
     std::string controls;  // PageMismatch for page 4
+    std::string screen;    // the popup's searching picture over page 4's
 };
 
 std::unique_ptr<WhenReady> WatchSearch(CKVWizardDlg& wizard, SearchSeen& seen) {
-    return std::make_unique<WhenReady>([] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
-                                       [&wizard, &seen] {
-                                           seen.popupSeen = true;
-                                           seen.page = wizard.Page();
-                                           seen.controls = PageMismatch(wizard, 4);
-                                       });
+    return std::make_unique<WhenReady>(
+        [] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
+        [&wizard, &seen] {
+            seen.popupSeen = true;
+            seen.page = wizard.Page();
+            seen.controls = PageMismatch(wizard, 4);
+            seen.screen = ScreenMismatch(ModalOf(IDD_POPUP_DIALOG), platform::MODAL_FRAME_PX, 140) +
+                          ScreenMismatch(wizard.widget(), platform::MODAL_FRAME_PX, 136);
+        });
 }
 
 // kvunit plays the first units, so commands are acknowledged for real. Each
@@ -199,6 +205,7 @@ TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
         EXPECT_TRUE(first.popupSeen);
         EXPECT_EQ(first.page, 4);
         EXPECT_EQ(first.controls, "") << "while searching";
+        EXPECT_EQ(first.screen, "") << "while searching";
         ASSERT_PAGE(m_wizard, 5);
         ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
         EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
@@ -458,6 +465,7 @@ TEST_F(WizardRun, BackOnTheCompletedPageSearchesAgainAndNextThereCloses) {
         EXPECT_TRUE(second.popupSeen);
         EXPECT_EQ(second.page, 4);
         EXPECT_EQ(second.controls, "") << "while searching again";
+        EXPECT_EQ(second.screen, "") << "while searching again";
         ASSERT_PAGE(m_wizard, 5);
         ASSERT_EQ(ListMismatch(List(), kSecondUnits), "");
         ASSERT_EQ(m_wizard.FoundDevices().size(), kSecondUnits.size());
