@@ -6,13 +6,17 @@
 #include <QScreen>
 
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/DialogTemplate.h"
 #include "platform/ListView.h"
+#include "platform/MessageBox.h"
 #include "res/Templates.h"
 #include "tests/support/GuiApp.h"
 #include "tests/support/Screen.h"
 #include "tests/support/WizardDriver.h"
+#include "wire/Messages.h"
 
 using namespace res;
 using namespace wiztest;
@@ -255,4 +259,106 @@ TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     EXPECT_FALSE(wizard.SendWirelessSettings());
     ExpectNoBoxes(boxes);
     wizard.DestroyWindow();
+}
+
+// The real message boxes of the settings page, as a user meets them: each
+// comes up modal over the wizard with OK alone while the page is still 6,
+// and whichever way the user closes it (Enter, Esc, a click on OK) the
+// wizard stays open on page 6 with the entries as typed and, for a field's
+// fault, the focus in that field. The next press, the cause gone, goes on.
+TEST(WizardWindow, AfterTheUserClosesABoxThePageWaitsForTheNextPress) {
+    struct Case {
+        const char* name;
+        std::array<std::string, 4> ports;
+        int button;
+        bool unitAcknowledges;
+        std::string text, caption;
+        int focus;  // 0: not a field's fault
+        enum { Enter, Escape, ClickOk } close;
+    };
+    const Case cases[] = {
+        {"reserved port",
+         {"3000", "4002", "4003", "4004"},
+         IDC_NEXT,
+         true,
+         "Tcp port number cannot be 3000 or 5000-5010.",
+         "Error",
+         IDC_EDIT_PORT1,
+         Case::Enter},
+        {"port that is no number",
+         {"4001", "abc", "4003", "4004"},
+         IDC_WIFI,
+         true,
+         kv::WHOLE_NUMBER_MESSAGE,
+         platform::ProgramBaseName(),
+         IDC_EDIT_PORT2,
+         Case::Escape},
+        {"no acknowledgement",
+         {"4001", "4002", "4003", "4004"},
+         IDC_NEXT,
+         false,
+         "Cannot configure device!",
+         "Error",
+         0,
+         Case::ClickOk},
+    };
+    std::unique_ptr<UnitsOnSegment> units;
+    CKVWizardDlg wizard;
+    RunModal(wizard, [&] {
+        units = std::make_unique<UnitsOnSegment>(kUnits);
+        ASSERT_TRUE(units->Start()) << units->error();
+        ASSERT_TRUE(BringToPage(wizard, 6, kUnits));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            units.reset();
+            units = std::make_unique<UnitsOnSegment>(
+                kUnits, c.unitAcknowledges ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"--no-ack"});
+            ASSERT_TRUE(units->Start()) << units->error();
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE(TypeInto(wizard, PORT_EDITS[k], c.ports[size_t(k)]));
+
+            std::string text, caption;
+            int buttons = 0, pageUnderBox = -1;
+            bool overTheWizard = false;
+            WhenReady closeBox(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    text = box->text().toStdString();
+                    caption = box->windowTitle().toStdString();
+                    buttons = int(box->buttons().size());
+                    overTheWizard = box->parentWidget() == wizard.widget();
+                    pageUnderBox = wizard.Page();
+                    if (c.close == Case::ClickOk)
+                        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                    else
+                        QTest::keyClick(box,
+                                        c.close == Case::Enter ? Qt::Key_Return : Qt::Key_Escape);
+                });
+            ASSERT_TRUE(Click(wizard, c.button));
+            ASSERT_TRUE(closeBox.done()) << "no box came up";
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(buttons, 1);
+            EXPECT_TRUE(overTheWizard);
+            EXPECT_EQ(pageUnderBox, 6);
+
+            QTest::qWait(50);
+            EXPECT_FALSE(wizard.IsEnded()) << "closing the box closed the wizard";
+            EXPECT_EQ(QApplication::activeModalWidget(), wizard.widget());
+            EXPECT_PAGE(wizard, 6);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(wizard.GetDlgItemText(PORT_EDITS[k]), c.ports[size_t(k)]);
+            if (c.focus) {
+                EXPECT_EQ(wizard.FocusedId(), c.focus);
+            }
+        }
+        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PORT1, "4001"));
+        units.reset();
+        units = std::make_unique<UnitsOnSegment>(kUnits);
+        ASSERT_TRUE(units->Start()) << units->error();
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        EXPECT_PAGE(wizard, 7);
+    });
 }
