@@ -16,6 +16,16 @@ using namespace res;
 
 namespace {
 
+QString PicturePath(int id) { return QStringLiteral(KV_ART_DIR "/picture-%1.bmp").arg(id); }
+
+// Bits per channel of the stored picture id: 8, or 5 for the 16-bit one.
+int ChannelBits(int id) {
+    QFile file(PicturePath(id));
+    if (!file.open(QIODevice::ReadOnly)) return 8;
+    const QByteArray header = file.read(30);
+    return header.size() == 30 && uint8_t(header[28]) == 16 ? 5 : 8;
+}
+
 // How far each channel of p has gone from background b towards white (0 the
 // background, 1 white); false when p is darker than b in some channel.
 // Channels where b is already nearly white tell nothing and are left out.
@@ -85,21 +95,9 @@ std::string OwnBackground(const QImage& shot, const QImage& picture, const QRect
 }  // namespace
 
 QImage ExpectedPicture(int id) {
-    QImage image(QStringLiteral(KV_ART_DIR "/picture-%1.bmp").arg(id), "BMP");
+    QImage image(PicturePath(id), "BMP");
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
-
-namespace {
-
-// Bits per channel of the stored picture id: 8, or 5 for the 16-bit one.
-int ChannelBits(int id) {
-    QFile file(QStringLiteral(KV_ART_DIR "/picture-%1.bmp").arg(id));
-    if (!file.open(QIODevice::ReadOnly)) return 8;
-    const QByteArray header = file.read(30);
-    return header.size() == 30 && uint8_t(header[28]) == 16 ? 5 : 8;
-}
-
-}  // namespace
 
 std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector<QRect>& covered,
                           const std::vector<std::pair<QRect, LabelCheck>>& labels) {
