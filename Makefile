@@ -2,10 +2,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_DIR    ?= build-deb
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build asan test test-plain test-asan demo bench screenshots deb deb-check format format-check clean
+.PHONY: all deps build asan fuzz-build test test-plain test-asan test-fuzz fuzz demo bench \
+        screenshots deb deb-check format format-check clean
 
 all: build
 
@@ -24,14 +27,38 @@ build: deps $(BUILD)/build.ninja
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Every test, then the same suite under AddressSanitizer + UBSan.
-test: test-plain test-asan
+# The fuzz targets and the libraries they link, all instrumented (clang).
+$(FUZZ_BUILD)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON
+
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every test, then the same suite under AddressSanitizer + UBSan, then each
+# fuzz target over its seeds.
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
 
 test-asan: asan
 	cd $(ASAN_BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
+
+test-fuzz: fuzz-build
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600), from its
+# seeds in tests/fuzz/corpus; what it learns is kept in build-fuzz/corpus,
+# a crash lands in build-fuzz/crashes.
+fuzz: fuzz-build
+	@set -e; mkdir -p $(FUZZ_BUILD)/crashes; \
+	for seeds in tests/fuzz/corpus/*/; do \
+	  t=$$(basename $$seeds); mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t $$seeds; \
+	done
 
 demo: build
 	@scripts/demo
@@ -65,4 +92,4 @@ format-check: deps
 	@scripts/check-format
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_DIR)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_DIR)

@@ -197,7 +197,8 @@ Units (one of; default --units 1):
     00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004
                        TYPES: four port-type codes ('1'..'9', 'A', ';', '0' for
                        none); PORTS: four TCP ports 0..65535; '#' starts a
-                       comment; each MAC at most once
+                       comment; each MAC at most once; at most 10000 units,
+                       lines of at most 1024 bytes, a file of at most 4 MiB
 
 Answers:
   --unicast            send replies and acknowledgements to the sender's

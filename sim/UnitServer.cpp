@@ -26,8 +26,13 @@ constexpr size_t RECEIVE_KEEP = 2048;
 
 }  // namespace
 
+size_t PendingLimit(size_t units) { return 2 * SEARCH_REQUESTS * (units + 1); }
+
 UnitServer::UnitServer(Responder& responder, EventLog& log, bool unicast)
-    : m_responder(responder), m_log(log), m_unicast(unicast) {}
+    : m_responder(responder),
+      m_log(log),
+      m_unicast(unicast),
+      m_pendingLimit(PendingLimit(responder.units().size())) {}
 
 bool UnitServer::Open(std::string& error) {
     // Blocking, so a burst of answers waits for room in the send buffer
@@ -65,7 +70,7 @@ int UnitServer::Run() {
     sigdelset(&waiting, SIGINT);
     sigdelset(&waiting, SIGTERM);
 
-    m_log.Ready(kv::DISCOVERY_PORT, m_responder.units().size(), m_unicast);
+    m_log.Ready(kv::DISCOVERY_PORT, m_responder.units().size(), m_unicast, m_pendingLimit);
     while (!g_stopSignal) {
         SendDue();
         timespec timeout{};
@@ -82,7 +87,7 @@ int UnitServer::Run() {
         const int r = ppoll(&p, 1, wait, &waiting);
         if (r > 0) ReceiveWaiting();
     }
-    m_log.Stopped(g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    m_log.Stopped(g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", m_dropped);
     return 0;
 }
 
@@ -114,10 +119,24 @@ void UnitServer::ReceiveWaiting() {
         to.sin_port = htons(kv::LOCAL_PORT);
         to.sin_addr.s_addr = m_unicast ? from.sin_addr.s_addr : htonl(INADDR_BROADCAST);
         const auto now = Clock::now();
-        for (const Outgoing& o : h.sends)
+        for (const Outgoing& o : h.sends) {
+            if (m_pending.size() >= m_pendingLimit) {
+                Drop(o.kind);
+                continue;
+            }
             m_pending.emplace(now + std::chrono::milliseconds(o.delayMs),
                               Pending{o.kind, o.bytes, to});
+        }
         SendDue();
+    }
+}
+
+void UnitServer::Drop(const std::string& kind) {
+    ++m_dropped;
+    const auto now = Clock::now();
+    if (m_dropped == 1 || now - m_lastDropNotice >= std::chrono::seconds(1)) {
+        m_lastDropNotice = now;
+        m_log.Dropped(kind, m_pendingLimit, m_dropped);
     }
 }
 

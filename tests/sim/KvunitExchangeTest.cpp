@@ -397,4 +397,48 @@ TEST_F(KvunitExchange, DelaysHoldBackOnlyTheirOwnAnswers) {
     }
 }
 
+// Answers held back by a delay queue up to a bound; a flood past it is
+// dropped, counted and logged, what was queued still leaves on time, and
+// once the queue has drained the units answer again.
+TEST_F(KvunitExchange, AFloodOfDelayedAnswersIsCutAtTheQueueLimit) {
+    constexpr size_t EXTRA = 20;
+    struct Case {
+        const char* option;
+        Bytes datagram;
+        const char* kind;
+    };
+    const Case cases[] = {{"--reply-delay", KVD, "reply"},
+                          {"--ack-delay", NetworkCommand(Mac(1), "1111"), "ack"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_TRUE(StartUnits({"--units", "1", c.option, "1500"}));
+        const auto ready = m_unit->Events("ready");
+        ASSERT_EQ(ready.size(), 1u);
+        const size_t limit = size_t(ready[0].Number("queue_limit"));
+        ASSERT_GE(limit, 25u * 2) << "a search's replies must fit";
+        ASSERT_LE(limit, 1000u);
+
+        for (size_t i = 0; i < limit + EXTRA; ++i) ASSERT_TRUE(m_computer.Broadcast(c.datagram));
+        EXPECT_EQ(m_unit->WaitForEvents("recv", "", limit + EXTRA).size(), limit + EXTRA);
+        const auto drops = m_unit->WaitForEvents("drop", c.kind, 1);
+        ASSERT_FALSE(drops.empty());
+        EXPECT_EQ(drops[0].Number("dropped"), 1);
+        EXPECT_EQ(drops[0].Number("limit"), static_cast<long long>(limit));
+        EXPECT_NE(m_unit->Stderr().find(std::string("kvunit: ") + c.kind + " dropped: "),
+                  std::string::npos)
+            << m_unit->Stderr();
+
+        // What was queued leaves, and nothing more.
+        EXPECT_EQ(m_computer.ReceiveMany(limit, 5000).size(), limit);
+        EXPECT_FALSE(m_computer.Receive(SILENCE_MS));
+        EXPECT_EQ(Exchange(c.datagram, 1, 4000).size(), 1u) << "nothing answered after a drain";
+
+        EXPECT_EQ(m_unit->Stop(), 0);
+        const auto stop = m_unit->Events("stop");
+        ASSERT_EQ(stop.size(), 1u);
+        EXPECT_EQ(stop[0].Number("dropped"), static_cast<long long>(EXTRA));
+        EXPECT_EQ(m_unit->Events("send", c.kind).size(), limit + 1);
+    }
+}
+
 }  // namespace
