@@ -44,8 +44,9 @@ TEST(PortTypeCode, EncodesIndexes) {
     for (const Case& c : cases) {
         EXPECT_EQ(kv::PortTypeCodeFromIndex(c.index), c.code) << "index " << c.index;
         // The connection byte follows the same rule, without the exception for 9.
-        if (c.index != 9)
+        if (c.index != 9) {
             EXPECT_EQ(kv::ConnectionCodeFromIndex(c.index), c.code) << "index " << c.index;
+        }
     }
 }
 
