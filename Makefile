@@ -1,10 +1,14 @@
 # The front door: `make demo` and `make test` (see README.md).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEB_DIR    ?= build-deb
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build asan test test-plain test-asan demo bench screenshots format format-check clean
+.PHONY: all deps build asan fuzz-build test test-plain test-asan test-fuzz fuzz demo bench \
+        screenshots deb deb-check format format-check clean
 
 all: build
 
@@ -23,8 +27,17 @@ build: deps $(BUILD)/build.ninja
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# Every test, then the same suite under AddressSanitizer + UBSan.
-test: test-plain test-asan
+# The fuzz targets and the libraries they link, all instrumented (clang).
+$(FUZZ_BUILD)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON
+
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every test, then the same suite under AddressSanitizer + UBSan, then each
+# fuzz target over its seeds.
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
@@ -32,11 +45,35 @@ test-plain: build
 test-asan: asan
 	cd $(ASAN_BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
 
+test-fuzz: fuzz-build
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600), from its
+# seeds in tests/fuzz/corpus; what it learns is kept in build-fuzz/corpus,
+# a crash lands in build-fuzz/crashes.
+fuzz: fuzz-build
+	@set -e; mkdir -p $(FUZZ_BUILD)/crashes; \
+	for seeds in tests/fuzz/corpus/*/; do \
+	  t=$$(basename $$seeds); mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t $$seeds; \
+	done
+
 demo: build
 	@scripts/demo
 
 bench: build
 	cd $(BUILD) && ctest -L bench --verbose
+
+# The Debian packages (debian/), built by dpkg-buildpackage into $(DEB_DIR)/.
+deb: deps
+	@scripts/make-deb $(DEB_DIR)
+
+# Install, run and purge the packages on a clean Debian 12 root made by
+# debootstrap from this machine's Debian mirror: minutes, and downloads.
+deb-check: deb
+	@scripts/deb-check $(DEB_DIR)
 
 # The README's pictures, drawn offscreen through the program's own windows.
 SHOTS := docs/screenshots
@@ -55,4 +92,4 @@ format-check: deps
 	@scripts/check-format
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_DIR)

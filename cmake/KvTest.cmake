@@ -7,8 +7,9 @@
 # natively on a headless Wayland compositor of its own (scripts/wayland-run,
 # inside the private network; skipped where none can start). NETNS, GUI
 # and WAYLAND are also ctest labels ("netns", "gui", "wayland"): `ctest -L
-# gui` runs the window tests alone. Every test sees KVUNIT, the simulator's
-# path, and runs with the offscreen Qt platform unless WAYLAND says otherwise.
+# gui` runs the window tests alone. Every test sees KVUNIT and KVCTL, the
+# paths of the simulator and of kvctl, and runs with the offscreen Qt
+# platform unless WAYLAND says otherwise.
 function(kv_add_test name)
   cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI;WAYLAND" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -33,6 +34,9 @@ function(kv_add_test name)
   if(TARGET kvunit)
     list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
   endif()
+  if(TARGET kvctl)
+    list(APPEND env "KVCTL=$<TARGET_FILE:kvctl>")
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -55,6 +59,9 @@ function(kv_add_test name)
   if((T_NETNS OR T_TWO_CARDS) AND TARGET kvunit)
     add_dependencies(${name} kvunit)
   endif()
+  if((T_NETNS OR T_TWO_CARDS) AND TARGET kvctl)
+    add_dependencies(${name} kvctl)
+  endif()
 endfunction()
 
 # kv_add_bench(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [GUI])
@@ -74,6 +81,10 @@ function(kv_add_bench name)
   if(TARGET kvunit)
     list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
     add_dependencies(${name} kvunit)
+  endif()
+  if(TARGET kvctl)
+    list(APPEND env "KVCTL=$<TARGET_FILE:kvctl>")
+    add_dependencies(${name} kvctl)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT "${env}" TIMEOUT 600
                        SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "net/UdpSocket.h"
+
 class QSocketNotifier;
 
 namespace platform {
@@ -14,9 +16,9 @@ bool InitSocketLayer();
 class AsyncSocket {
 public:
     // ReceiveFromHelper: nothing was waiting, or the socket failed.
-    static constexpr int RECEIVE_NONE = -1;
+    static constexpr int RECEIVE_NONE = kvnet::UdpSocket::RECEIVE_NONE;
     // ReceiveFromHelper: a datagram longer than the buffer was taken and lost.
-    static constexpr int RECEIVE_LOST = -2;
+    static constexpr int RECEIVE_LOST = kvnet::UdpSocket::RECEIVE_LOST;
 
     AsyncSocket();
     virtual ~AsyncSocket();
@@ -26,13 +28,14 @@ public:
     // Binds a UDP socket to port on every local address. On failure no socket
     // is kept, so nothing is sent or received; IsBound() tells which.
     void Create(uint16_t port);
-    bool IsBound() const { return m_hSocket >= 0; }
-    int Handle() const { return m_hSocket; }
+    bool IsBound() const { return m_socket.IsOpen(); }
+    int Handle() const { return m_socket.Handle(); }
 
     int SetSockOpt(int level, int option, const void* value, int len);
 
-    // Sends one datagram to port on 255.255.255.255. Returns len when it left
-    // through at least one interface, -1 otherwise.
+    // Sends one datagram to port on 255.255.255.255, once through every card
+    // that can broadcast. Returns len when it left through at least one card,
+    // -1 otherwise.
     int SendTo(const void* buf, int len, uint16_t port);
 
     // Takes one waiting datagram without blocking: its length (0 for an empty
@@ -49,7 +52,7 @@ protected:
     virtual void OnReceive(int errorCode);
 
 private:
-    int m_hSocket = -1;
+    kvnet::UdpSocket m_socket;
     std::unique_ptr<QSocketNotifier> m_pNotifier;
 };
 

@@ -100,7 +100,7 @@ void EventLog::Text(const std::string& line) {
     std::fputc('\n', m_text);
 }
 
-void EventLog::Ready(int port, size_t units, bool unicast) {
+void EventLog::Ready(int port, size_t units, bool unicast, size_t queueLimit) {
     const char* to = unicast ? "unicast" : "broadcast";
     Text("ready: " + std::to_string(units) + (units == 1 ? " unit" : " units") +
          " listening on UDP port " + std::to_string(port) + ", answering by " + to);
@@ -108,6 +108,7 @@ void EventLog::Ready(int port, size_t units, bool unicast) {
         .Num("port", port)
         .Num("units", (long long)units)
         .Str("reply_to", to)
+        .Num("queue_limit", (long long)queueLimit)
         .WriteTo(m_json);
 }
 
@@ -201,9 +202,27 @@ void EventLog::SendFailed(const std::string& kind, const std::string& to,
         .WriteTo(m_json);
 }
 
-void EventLog::Stopped(const char* signal) {
-    Text(std::string("stop (") + signal + ")");
-    Line(Now() - m_start, "stop").Str("signal", signal).WriteTo(m_json);
+void EventLog::Dropped(const std::string& kind, size_t limit, unsigned long long dropped) {
+    // Always on stderr, like a failed send: answers that never leave must not
+    // pass unnoticed, even with --quiet.
+    std::fprintf(stderr,
+                 "kvunit: %s dropped: %zu answers are already waiting; %llu dropped so far\n",
+                 kind.c_str(), limit, dropped);
+    Line(Now() - m_start, "drop")
+        .Str("kind", kind)
+        .Num("limit", (long long)limit)
+        .Num("dropped", (long long)dropped)
+        .WriteTo(m_json);
+}
+
+void EventLog::Stopped(const char* signal, unsigned long long dropped) {
+    std::string line = std::string("stop (") + signal + ")";
+    if (dropped) line += ", " + std::to_string(dropped) + " answers dropped";
+    Text(line);
+    Line(Now() - m_start, "stop")
+        .Str("signal", signal)
+        .Num("dropped", (long long)dropped)
+        .WriteTo(m_json);
 }
 
 }  // namespace kvsim

@@ -27,6 +27,17 @@ bool ParseFault(const std::string& value, Options& out, std::string& error) {
         out.junkFirst = true;
     } else if (value == "foreign-ack") {
         out.foreignAck = true;
+    } else if (value == "stray") {
+        out.strayLength = DEFAULT_WRONG_LENGTH;
+    } else if (value.rfind("stray=", 0) == 0) {
+        long n;
+        const std::string number = value.substr(6);
+        if (!ParseInt(number, 1, MAX_DATAGRAM_LEN, n) || n == 31) {
+            error = "--fault stray=N wants N from 1 to " + std::to_string(MAX_DATAGRAM_LEN) +
+                    ", other than 31, not '" + number + "'";
+            return false;
+        }
+        out.strayLength = int(n);
     } else if (value == "wrong-length") {
         out.replyLength = DEFAULT_WRONG_LENGTH;
     } else if (value.rfind("wrong-length=", 0) == 0) {
@@ -39,7 +50,8 @@ bool ParseFault(const std::string& value, Options& out, std::string& error) {
         }
         out.replyLength = int(n);
     } else {
-        error = "unknown fault '" + value + "' (known: junk-first, foreign-ack, wrong-length[=N])";
+        error = "unknown fault '" + value +
+                "' (known: junk-first, foreign-ack, wrong-length[=N], stray[=N])";
         return false;
     }
     return true;
@@ -94,6 +106,7 @@ struct OptionRow {
 constexpr OptionRow OPTIONS[] = {
     {"-h", false, [](const Given&, Parsed& p) { return Set(p.o.help); }},
     {"--help", false, [](const Given&, Parsed& p) { return Set(p.o.help); }},
+    {"--version", false, [](const Given&, Parsed& p) { return Set(p.o.version); }},
     {"--units", true,
      [](const Given& g, Parsed& p) {
          p.unitsGiven = true;
@@ -184,7 +197,8 @@ Units (one of; default --units 1):
     00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004
                        TYPES: four port-type codes ('1'..'9', 'A', ';', '0' for
                        none); PORTS: four TCP ports 0..65535; '#' starts a
-                       comment; each MAC at most once
+                       comment; each MAC at most once; at most 10000 units,
+                       lines of at most 1024 bytes, a file of at most 4 MiB
 
 Answers:
   --unicast            send replies and acknowledgements to the sender's
@@ -203,12 +217,19 @@ Faults (--fault may be given more than once):
   --fault wrong-length[=N]  send discovery replies N bytes long instead of 31
                             (1..1472; default 30): cut short, or padded with
                             zero bytes
+  --fault stray[=N]         before each discovery reply, send a stray datagram
+                            N bytes long (1..1472 but not 31; default 30): the
+                            unit's reply with MAC 02:00:00:00:00:00, cut short
+                            or padded with zero bytes, so a reader that does
+                            not hold to 31 bytes a datagram shows a unit that
+                            is not there
 
 Output:
   --log-json PATH      also write each event to PATH as one JSON object a line,
                        flushed line by line (for tests)
   --quiet              print nothing on stdout; errors still go to stderr
   -h, --help           show this help
+  --version            print kvunit's version and stop
 
 Options take their value as the next argument or after '=' (--units=3).
 

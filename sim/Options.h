@@ -21,9 +21,11 @@ struct Options {
     bool junkFirst = false;
     bool foreignAck = false;
     int replyLength = 31;  // anything else is the wrong-length fault
+    int strayLength = 0;   // the stray fault's datagram length; 0 for none
     std::string logJson;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // args excludes the program name. False with a one-line reason on a bad

@@ -74,6 +74,14 @@ Handling Responder::Discovery(size_t len) const {
         h.sends.push_back({"junk", Bytes(junk), delay});
     }
     for (const SimUnit& u : m_units) {
+        if (m_behaviour.strayLength > 0) {
+            kv::DeviceRecord stray = u.record;
+            const uint8_t strayMac[MAC_LEN] = {0x02, 0, 0, 0, 0, 0};
+            std::memcpy(&stray.bytes[reply::MAC_ADDRESS], strayMac, MAC_LEN);
+            std::vector<uint8_t> bytes = Bytes(stray);
+            bytes.resize(size_t(m_behaviour.strayLength), 0);
+            h.sends.push_back({"stray", std::move(bytes), delay});
+        }
         std::vector<uint8_t> bytes = Bytes(u.record);
         bytes.resize(size_t(m_behaviour.replyLength), 0);
         h.sends.push_back({"reply", std::move(bytes), delay});

@@ -17,10 +17,11 @@ struct Behaviour {
     bool junkFirst = false;
     bool foreignAck = false;
     int replyLength = 31;
+    int strayLength = 0;  // 0: no stray datagram before each reply
 };
 
 struct Outgoing {
-    std::string kind;  // "reply", "ack", "junk" or "foreign-ack"
+    std::string kind;  // "reply", "ack", "junk", "stray" or "foreign-ack"
     std::vector<uint8_t> bytes;
     int delayMs = 0;  // after the datagram that caused it
 };

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -25,51 +24,33 @@ constexpr int SEND_BUFFER = 4 << 20;
 // Larger datagrams are read cut short; their real length is still logged.
 constexpr size_t RECEIVE_KEEP = 2048;
 
-std::string Endpoint(const sockaddr_in& a) {
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(a.sin_port));
-}
-
 }  // namespace
 
-UnitServer::UnitServer(Responder& responder, EventLog& log, bool unicast)
-    : m_responder(responder), m_log(log), m_unicast(unicast) {}
+size_t PendingLimit(size_t units) { return 2 * SEARCH_REQUESTS * (units + 1); }
 
-UnitServer::~UnitServer() {
-    if (m_fd >= 0) close(m_fd);
-}
+UnitServer::UnitServer(Responder& responder, EventLog& log, bool unicast)
+    : m_responder(responder),
+      m_log(log),
+      m_unicast(unicast),
+      m_pendingLimit(PendingLimit(responder.units().size())) {}
 
 bool UnitServer::Open(std::string& error) {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        error = std::string("cannot create a UDP socket: ") + std::strerror(errno);
-        return false;
-    }
-    const int on = 1;
-    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-        error = std::string("cannot allow broadcasts: ") + std::strerror(errno);
-        close(fd);
-        return false;
-    }
-    // No SO_REUSEADDR: a second simulator on the same port would silently
-    // share the requests, so it is told the port is taken instead.
-    const int size = SEND_BUFFER;
-    if (setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
-        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(kv::DISCOVERY_PORT);
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        const int err = errno;
-        error = "cannot listen on UDP port " + std::to_string(kv::DISCOVERY_PORT) + ": " +
-                std::strerror(err);
+    // Blocking, so a burst of answers waits for room in the send buffer
+    // rather than failing; receives never wait (MSG_DONTWAIT).
+    const int err = m_socket.Open(kv::DISCOVERY_PORT, false);
+    if (err != 0) {
+        error = kvnet::OpenError(kv::DISCOVERY_PORT, err);
         if (err == EADDRINUSE) error += " (another kvunit or program holds it)";
-        close(fd);
         return false;
     }
-    m_fd = fd;
+    if (!m_socket.AllowBroadcast()) {
+        error = std::string("cannot allow broadcasts: ") + std::strerror(errno);
+        m_socket.Close();
+        return false;
+    }
+    const int size = SEND_BUFFER;
+    if (m_socket.SetOption(SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
+        m_socket.SetOption(SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
     return true;
 }
 
@@ -89,7 +70,7 @@ int UnitServer::Run() {
     sigdelset(&waiting, SIGINT);
     sigdelset(&waiting, SIGTERM);
 
-    m_log.Ready(kv::DISCOVERY_PORT, m_responder.units().size(), m_unicast);
+    m_log.Ready(kv::DISCOVERY_PORT, m_responder.units().size(), m_unicast, m_pendingLimit);
     while (!g_stopSignal) {
         SendDue();
         timespec timeout{};
@@ -102,11 +83,11 @@ int UnitServer::Run() {
             timeout.tv_nsec = long(ns % 1000000000);
             wait = &timeout;
         }
-        pollfd p{m_fd, POLLIN, 0};
+        pollfd p{m_socket.Handle(), POLLIN, 0};
         const int r = ppoll(&p, 1, wait, &waiting);
         if (r > 0) ReceiveWaiting();
     }
-    m_log.Stopped(g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    m_log.Stopped(g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", m_dropped);
     return 0;
 }
 
@@ -114,14 +95,13 @@ void UnitServer::ReceiveWaiting() {
     uint8_t buf[RECEIVE_KEEP];
     // A bounded batch, so a flood of requests cannot hold back due answers.
     for (int batch = 0; batch < 64; ++batch) {
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        const ssize_t n = recvfrom(m_fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC,
-                                   reinterpret_cast<sockaddr*>(&from), &fromLen);
+        kvnet::Arrival arrival;
+        const int n = m_socket.ReceiveFrom(buf, sizeof buf, arrival);
         if (n < 0) return;
+        const sockaddr_in& from = arrival.from;
         const size_t len = size_t(n);
         const size_t kept = len < sizeof buf ? len : sizeof buf;
-        const std::string sender = Endpoint(from);
+        const std::string sender = kvnet::FormatEndpoint(from);
         // The real length, so a cut datagram is never taken for a command; the
         // responder reads no further than the 70 bytes of the longest one.
         const Handling h = m_responder.Handle(buf, len);
@@ -139,10 +119,24 @@ void UnitServer::ReceiveWaiting() {
         to.sin_port = htons(kv::LOCAL_PORT);
         to.sin_addr.s_addr = m_unicast ? from.sin_addr.s_addr : htonl(INADDR_BROADCAST);
         const auto now = Clock::now();
-        for (const Outgoing& o : h.sends)
+        for (const Outgoing& o : h.sends) {
+            if (m_pending.size() >= m_pendingLimit) {
+                Drop(o.kind);
+                continue;
+            }
             m_pending.emplace(now + std::chrono::milliseconds(o.delayMs),
                               Pending{o.kind, o.bytes, to});
+        }
         SendDue();
+    }
+}
+
+void UnitServer::Drop(const std::string& kind) {
+    ++m_dropped;
+    const auto now = Clock::now();
+    if (m_dropped == 1 || now - m_lastDropNotice >= std::chrono::seconds(1)) {
+        m_lastDropNotice = now;
+        m_log.Dropped(kind, m_pendingLimit, m_dropped);
     }
 }
 
@@ -151,16 +145,12 @@ void UnitServer::SendDue() {
     while (!m_pending.empty() && m_pending.begin()->first <= now) {
         const Pending p = std::move(m_pending.begin()->second);
         m_pending.erase(m_pending.begin());
-        const std::string to = Endpoint(p.to);
-        ssize_t sent;
-        do {
-            sent = sendto(m_fd, p.bytes.data(), p.bytes.size(), 0,
-                          reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
-        } while (sent < 0 && errno == EINTR);
-        if (sent == ssize_t(p.bytes.size())) {
+        const std::string to = kvnet::FormatEndpoint(p.to);
+        const int sent = m_socket.SendTo(p.bytes.data(), int(p.bytes.size()), p.to);
+        if (sent >= 0) {
             m_log.Sent(p.kind, to, p.bytes.data(), p.bytes.size());
         } else {
-            m_log.SendFailed(p.kind, to, sent < 0 ? std::strerror(errno) : "cut short");
+            m_log.SendFailed(p.kind, to, std::strerror(errno));
         }
     }
 }

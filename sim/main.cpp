@@ -11,6 +11,7 @@
 #include "sim/Responder.h"
 #include "sim/UnitFile.h"
 #include "sim/UnitServer.h"
+#include "wire/Version.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         return BadArguments(error);
     if (o.help) {
         std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("kvunit %s\n", kv::VersionString().c_str());
         return 0;
     }
 
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
     b.junkFirst = o.junkFirst;
     b.foreignAck = o.foreignAck;
     b.replyLength = o.replyLength;
+    b.strayLength = o.strayLength;
     Responder responder(std::move(units), b);
     UnitServer server(responder, log, o.unicast);
     if (!server.Open(error)) {

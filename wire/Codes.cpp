@@ -2,9 +2,16 @@
 
 namespace kv {
 
+namespace {
+
+// Unsigned, so an index far outside the list wraps instead of overflowing.
+uint8_t CodeOf(int index) { return static_cast<uint8_t>(0x31u + static_cast<unsigned>(index)); }
+
+}  // namespace
+
 uint8_t PortTypeCodeFromIndex(int index) {
     if (index == 9) return 0x41;
-    return static_cast<uint8_t>(0x31 + index);
+    return CodeOf(index);
 }
 
 int PortTypeIndexFromCode(uint8_t code) {
@@ -12,7 +19,7 @@ int PortTypeIndexFromCode(uint8_t code) {
     return index == 16 ? 9 : index;
 }
 
-uint8_t ConnectionCodeFromIndex(int index) { return static_cast<uint8_t>(0x31 + index); }
+uint8_t ConnectionCodeFromIndex(int index) { return CodeOf(index); }
 
 uint16_t DecodeTcpPort(const uint8_t* two) { return static_cast<uint16_t>(two[0] << 8 | two[1]); }
 

@@ -5,14 +5,16 @@
 namespace kv {
 
 // Port-type code of a device-type index: 0x31 + index, but index 9 is 'A'
-// (0x41), never ':'. Index -1 (nothing chosen) gives '0'.
+// (0x41), never ':'. Index -1 (nothing chosen) gives '0'; an index outside
+// the list, the low byte of 0x31 + index.
 uint8_t PortTypeCodeFromIndex(int index);
 
 // The reverse, without a range check: code - 0x31, where 16 ('A') becomes 9.
 // So ':' also gives 9, '0' gives -1 and any other byte an index outside 0..10.
 int PortTypeIndexFromCode(uint8_t code);
 
-// Connection byte of the wireless command: 0x31 + index (-1 gives '0').
+// Connection byte of the wireless command: the low byte of 0x31 + index
+// (-1 gives '0').
 uint8_t ConnectionCodeFromIndex(int index);
 
 // TCP port numbers travel as 16 bits, most significant byte first.

@@ -20,6 +20,31 @@ NetworkCommand BuildNetworkCommand(const NetworkSettings& s) {
     return c;
 }
 
+UnitSettings SettingsOf(const DeviceRecord& r) {
+    UnitSettings s;
+    std::memcpy(s.ipAddress, r.ipAddress(), 4);
+    std::memcpy(s.netmask, r.netmask(), 4);
+    std::memcpy(s.macAddress, r.macAddress(), MAC_LEN);
+    for (int k = 0; k < SERIAL_PORT_COUNT; ++k) {
+        s.typeCode[k] = r.portTypeCode(k);
+        s.tcpPort[k] = r.tcpPort(k);
+    }
+    return s;
+}
+
+NetworkCommand BuildNetworkCommand(const UnitSettings& s) {
+    NetworkCommand c{};
+    std::memcpy(&c[kvs::MAGIC], NETWORK_MAGIC, 3);
+    std::memcpy(&c[kvs::IP_ADDRESS], s.ipAddress, 4);
+    std::memcpy(&c[kvs::NETMASK], s.netmask, 4);
+    std::memcpy(&c[kvs::MAC_ADDRESS], s.macAddress, MAC_LEN);
+    for (int k = 0; k < SERIAL_PORT_COUNT; ++k) {
+        c[kvs::PORT_TYPE + k] = s.typeCode[k];
+        EncodeTcpPort(&c[kvs::TCP_PORT + 2 * k], s.tcpPort[k]);
+    }
+    return c;
+}
+
 void PutWirelessField(uint8_t* field, const std::string& text) {
     const size_t n = std::min(text.size(), size_t(WIRELESS_FIELD_LEN));
     std::memcpy(field, text.data(), n);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "wire/DeviceRecord.h"
 #include "wire/Protocol.h"
 
 namespace kv {
@@ -23,10 +24,26 @@ struct WirelessSettings {
     std::string password;
 };
 
+// A unit's settings as it reports them, type codes kept as bytes rather than
+// list indexes: a command built from them restates the settings exactly,
+// even a code that no list entry stands for (':' would come back as 'A'
+// through an index).
+struct UnitSettings {
+    uint8_t ipAddress[4]{};
+    uint8_t netmask[4]{};
+    uint8_t macAddress[MAC_LEN]{};
+    uint8_t typeCode[SERIAL_PORT_COUNT]{};
+    uint16_t tcpPort[SERIAL_PORT_COUNT]{};
+};
+
+// The settings a reply carries (bytes 5-30).
+UnitSettings SettingsOf(const DeviceRecord& r);
+
 using NetworkCommand = std::array<uint8_t, NETWORK_COMMAND_LEN>;
 using WirelessCommand = std::array<uint8_t, WIRELESS_COMMAND_LEN>;
 
 NetworkCommand BuildNetworkCommand(const NetworkSettings& s);
+NetworkCommand BuildNetworkCommand(const UnitSettings& s);
 WirelessCommand BuildWirelessCommand(const WirelessSettings& s);
 
 // A 30-byte text field: the text's bytes, then 0x04 up to the end, no zero

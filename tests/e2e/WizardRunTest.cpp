@@ -10,9 +10,13 @@
 #include <functional>
 
 #include "platform/ComboBox.h"
+#include "platform/DialogTemplate.h"
 #include "platform/ListView.h"
+#include "platform/MessageBox.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/Screen.h"
 #include "tests/support/WizardDriver.h"
+#include "wire/Messages.h"
 
 using namespace res;
 using namespace wiztest;
@@ -109,15 +113,19 @@ struct SearchSeen {
     bool popupSeen = false;
     int page = -1;
     std::string controls;  // PageMismatch for page 4
+    std::string screen;    // the popup's searching picture over page 4's
 };
 
 std::unique_ptr<WhenReady> WatchSearch(CKVWizardDlg& wizard, SearchSeen& seen) {
-    return std::make_unique<WhenReady>([] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
-                                       [&wizard, &seen] {
-                                           seen.popupSeen = true;
-                                           seen.page = wizard.Page();
-                                           seen.controls = PageMismatch(wizard, 4);
-                                       });
+    return std::make_unique<WhenReady>(
+        [] { return ModalOf(IDD_POPUP_DIALOG) != nullptr; },
+        [&wizard, &seen] {
+            seen.popupSeen = true;
+            seen.page = wizard.Page();
+            seen.controls = PageMismatch(wizard, 4);
+            seen.screen = ScreenMismatch(ModalOf(IDD_POPUP_DIALOG), platform::MODAL_FRAME_PX, 140) +
+                          ScreenMismatch(wizard.widget(), platform::MODAL_FRAME_PX, 136);
+        });
 }
 
 // kvunit plays the first units, so commands are acknowledged for real. Each
@@ -197,6 +205,7 @@ TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
         EXPECT_TRUE(first.popupSeen);
         EXPECT_EQ(first.page, 4);
         EXPECT_EQ(first.controls, "") << "while searching";
+        EXPECT_EQ(first.screen, "") << "while searching";
         ASSERT_PAGE(m_wizard, 5);
         ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
         EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
@@ -340,34 +349,106 @@ TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
     });
 }
 
-// A command that fails leaves its page as it was, after its message: a port
-// rule on NEXT and on WIFI (nothing sent), and a wireless command that no
-// unit acknowledges.
-TEST_F(WizardRun, FailedCommandsStayOnTheirPage) {
+// Every way a command can fail, on every button that sends one: the user is
+// told once, and after the box the page, the entries and (for a field)
+// the focus are as they were; the next press, once the cause is gone,
+// moves on. A failure taken for success would show the next page.
+TEST_F(WizardRun, EveryFailedCommandStaysOnItsPage) {
     const Box reserved{"Tcp port number cannot be 3000 or 5000-5010.", "Error"};
+    const Box unreadable{kv::WHOLE_NUMBER_MESSAGE, platform::ProgramBaseName()};
+    const Box noAck{"Cannot configure device!", "Error"};
+    struct Failure {
+        const char* name;
+        int button;
+        std::array<std::string, 4> ports;  // as typed on page 6
+        bool unitAcknowledges;
+        Box box;
+        int focus;         // where the box leaves the focus; 0: not a field's fault
+        const char* sent;  // the command the unit received, or nothing
+    };
+    const std::array<std::string, 4> good = {"4001", "4002", "4003", "4004"};
+    const Failure onSettings[] = {
+        {"NEXT, reserved port",
+         IDC_NEXT,
+         {"3000", "4002", "4003", "4004"},
+         true,
+         reserved,
+         IDC_EDIT_PORT1,
+         nullptr},
+        {"WIFI, reserved port",
+         IDC_WIFI,
+         {"3000", "4002", "4003", "4004"},
+         true,
+         reserved,
+         IDC_EDIT_PORT1,
+         nullptr},
+        {"NEXT, port that is no number",
+         IDC_NEXT,
+         {"4001", "abc", "4003", "4004"},
+         true,
+         unreadable,
+         IDC_EDIT_PORT2,
+         nullptr},
+        {"WIFI, empty port",
+         IDC_WIFI,
+         {"4001", "4002", "4003", ""},
+         true,
+         unreadable,
+         IDC_EDIT_PORT4,
+         nullptr},
+        {"NEXT, no acknowledgement", IDC_NEXT, good, false, noAck, 0, "KVS"},
+        {"WIFI, no acknowledgement", IDC_WIFI, good, false, noAck, 0, "KVS"},
+    };
+    // kvunit, acknowledging or not, from now on.
+    const auto unitThat = [&](bool acknowledges) {
+        m_units.reset();
+        m_units = std::make_unique<UnitsOnSegment>(
+            kFirstUnits,
+            acknowledges ? std::vector<std::string>{} : std::vector<std::string>{"--no-ack"});
+        return m_units->Start();
+    };
     Run(6, [&] {
-        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PORT1, "3000"));
-        for (int button : {IDC_NEXT, IDC_WIFI}) {
-            SCOPED_TRACE(button);
+        for (const Failure& f : onSettings) {
+            SCOPED_TRACE(f.name);
+            ASSERT_TRUE(unitThat(f.unitAcknowledges)) << m_units->error();
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE(TypeInto(m_wizard, PORT_EDITS[k], f.ports[size_t(k)]));
+            m_wizard.SetFocusTo(IDC_COMBO_TYPE2);
             m_boxes.boxes.clear();
-            ASSERT_TRUE(Click(m_wizard, button));
+            ASSERT_TRUE(Click(m_wizard, f.button));
             EXPECT_PAGE(m_wizard, 6);
-            EXPECT_EQ(m_boxes.boxes, std::vector<Box>{reserved});
-            EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_PORT1), "3000");
+            EXPECT_EQ(m_boxes.boxes, std::vector<Box>{f.box});
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(m_wizard.GetDlgItemText(PORT_EDITS[k]), f.ports[size_t(k)]);
+            if (f.focus) {
+                EXPECT_EQ(m_wizard.FocusedId(), f.focus);
+            }
+            QTest::qWait(100);
+            EXPECT_EQ(m_units->Count("recv", "KVS"), f.sent ? 1u : 0u);
+            EXPECT_EQ(m_units->Count("recv", "KVI"), 0u);
         }
         m_boxes.boxes.clear();
-        QTest::qWait(300);
-        EXPECT_EQ(m_units->Count("recv", "KVS"), 0u) << "a command left despite the rule";
 
-        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_PORT1, "4001"));
+        // Once the unit answers, WIFI goes on to page 8; there a wireless
+        // command nobody acknowledges keeps the page, and the next press
+        // after the unit is back completes.
+        ASSERT_TRUE(unitThat(true)) << m_units->error();
         ASSERT_TRUE(Click(m_wizard, IDC_WIFI));
         ASSERT_PAGE(m_wizard, 8);
-        // Nobody acknowledges now: NEXT on 8 waits, tells the user, stays.
-        m_units.reset();
+        ASSERT_TRUE(unitThat(false)) << m_units->error();
+        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_USERNAME, "alice"));
         ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
         EXPECT_PAGE(m_wizard, 8);
-        EXPECT_EQ(m_boxes.boxes, (std::vector<Box>{{"Cannot configure device!", "Error"}}));
+        EXPECT_EQ(m_boxes.boxes, std::vector<Box>{noAck});
+        EXPECT_EQ(m_units->kvunit().WaitForEvents("recv", "KVI", 1).size(), 1u);
+        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_USERNAME), "alice");
         m_boxes.boxes.clear();
+        ASSERT_TRUE(unitThat(true)) << m_units->error();
+        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
+        EXPECT_PAGE(m_wizard, 7);
+        const auto applied = m_units->kvunit().WaitForEvents("apply", "KVI", 1);
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0].Get("user"), "alice");
     });
 }
 
@@ -384,6 +465,7 @@ TEST_F(WizardRun, BackOnTheCompletedPageSearchesAgainAndNextThereCloses) {
         EXPECT_TRUE(second.popupSeen);
         EXPECT_EQ(second.page, 4);
         EXPECT_EQ(second.controls, "") << "while searching again";
+        EXPECT_EQ(second.screen, "") << "while searching again";
         ASSERT_PAGE(m_wizard, 5);
         ASSERT_EQ(ListMismatch(List(), kSecondUnits), "");
         ASSERT_EQ(m_wizard.FoundDevices().size(), kSecondUnits.size());

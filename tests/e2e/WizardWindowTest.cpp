@@ -1,16 +1,24 @@
-// The wizard window's layout when it opens, and Esc and Enter on every page:
-// Esc (the cancel command) closes the window wherever it is, Enter (the OK
-// command) never does.
+// The wizard window's layout when it opens; what each page shows on the
+// screen; and Esc and Enter on every page: Esc (the cancel command) closes
+// the window wherever it is, Enter (the OK command) never does.
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "link/PopupDlg.h"
 #include "platform/DialogTemplate.h"
+#include "platform/ListView.h"
+#include "platform/MessageBox.h"
 #include "res/Templates.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/Screen.h"
 #include "tests/support/WizardDriver.h"
 #include "ui/AboutDlg.h"
+#include "wire/Messages.h"
 
 using namespace res;
 using namespace wiztest;
@@ -147,14 +155,10 @@ const std::vector<Unit> kUnits = {
      {4011, 4012, 4013, 4014}},
 };
 
-// A page, and the control holding the focus there (0: wherever the clicks
-// that led to the page left it).
-struct KeyCase {
-    int page;
-    int focus;
-};
-
-class EveryPage : public testing::TestWithParam<KeyCase> {
+// kvunit plays the two units for a whole suite, so that pages 7 and 8,
+// which need an acknowledgement, can be reached.
+template <class Param>
+class WithUnits : public testing::TestWithParam<Param> {
 protected:
     static void SetUpTestSuite() {
         s_units = new UnitsOnSegment(kUnits);
@@ -164,9 +168,17 @@ protected:
         delete s_units;
         s_units = nullptr;
     }
-    static UnitsOnSegment* s_units;
+    static inline UnitsOnSegment* s_units = nullptr;
 };
-UnitsOnSegment* EveryPage::s_units = nullptr;
+
+// A page, and the control holding the focus there (0: wherever the clicks
+// that led to the page left it).
+struct KeyCase {
+    int page;
+    int focus;
+};
+
+class EveryPage : public WithUnits<KeyCase> {};
 
 TEST_P(EveryPage, EnterStaysEscCloses) {
     const KeyCase c = GetParam();
@@ -207,6 +219,71 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.focus ? "In" + std::to_string(info.param.focus) : std::string());
     });
 
+// What the window shows on each page: its picture wherever no control
+// covers it, the settings form's labels as white letters on that picture,
+// the wireless form's as ordinary labels, and the list's columns.
+class PageOnScreen : public WithUnits<int> {};
+
+// "" when the device list shows its four headed columns as a user expects.
+std::string ColumnsMismatch(platform::ListView* list) {
+    struct Column {
+        const char* heading;
+        int width;
+    };
+    const Column columns[] = {
+        {"VEXA MAC Address", 150}, {"Firmware", 60}, {"IP Address", 130}, {"Netmask", 130}};
+    std::string out;
+    const QHeaderView* header = list->horizontalHeader();
+    if (!header->isVisible()) out += "no column headings; ";
+    if (list->columnCount() != 4) return out + std::to_string(list->columnCount()) + " columns";
+    int x = 0;
+    for (int c = 0; c < 4; ++c) {
+        const QTableWidgetItem* item = list->horizontalHeaderItem(c);
+        const std::string heading = item ? item->text().toStdString() : "";
+        if (heading != columns[c].heading)
+            out += "column " + std::to_string(c) + " reads \"" + heading + "\"; ";
+        if (header->sectionSize(c) != columns[c].width || header->sectionPosition(c) != x)
+            out += "column " + std::to_string(c) + " is not " + std::to_string(columns[c].width) +
+                   " px wide at " + std::to_string(x) + "; ";
+        if (item && !(item->textAlignment() & Qt::AlignLeft))
+            out += "column " + std::to_string(c) + " not left-aligned; ";
+        x += columns[c].width;
+    }
+    if (header->sectionsClickable()) out += "headings sort when clicked; ";
+    if (list->verticalHeader()->isVisible()) out += "row numbers shown; ";
+    if (!list->showGrid()) out += "no grid lines; ";
+    if (list->selectionBehavior() != QAbstractItemView::SelectRows) out += "selection by cell; ";
+    if (list->selectionMode() != QAbstractItemView::SingleSelection)
+        out += "more than one row can be chosen; ";
+    return out;
+}
+
+TEST_P(PageOnScreen, ItsPictureLabelsAndList) {
+    const int page = GetParam();
+    // Pages 6 and 8 share the configuration picture; no page shows 142.
+    const int pictures[] = {132, 133, 134, 135, 136, 137, 138, 139, 138};
+    BoxRecorder boxes;
+    CKVWizardDlg wizard;
+    RunModal(wizard, [&] {
+        ASSERT_TRUE(BringToPage(wizard, page, kUnits));
+        ASSERT_PAGE(wizard, page);
+        std::vector<LabelCheck> labels;
+        if (page == 6) labels = SettingsFormLabels();
+        if (page == 8) labels = WirelessFormLabels();
+        EXPECT_EQ(ScreenMismatch(wizard.widget(), platform::MODAL_FRAME_PX, pictures[page], labels),
+                  "");
+        if (page == 5) {
+            EXPECT_EQ(ColumnsMismatch(wizard.GetListView(IDC_DEVICE_LIST)), "");
+        }
+    });
+    ExpectNoBoxes(boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageOnScreen, testing::Range(0, 9),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Page" + std::to_string(info.param);
+                         });
+
 }  // namespace
 
 // A new search frees the records, the chosen one with them: neither command
@@ -225,4 +302,106 @@ TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     EXPECT_FALSE(wizard.SendWirelessSettings());
     ExpectNoBoxes(boxes);
     wizard.DestroyWindow();
+}
+
+// The real message boxes of the settings page, as a user meets them: each
+// comes up modal over the wizard with OK alone while the page is still 6,
+// and whichever way the user closes it (Enter, Esc, a click on OK) the
+// wizard stays open on page 6 with the entries as typed and, for a field's
+// fault, the focus in that field. The next press, the cause gone, goes on.
+TEST(WizardWindow, AfterTheUserClosesABoxThePageWaitsForTheNextPress) {
+    struct Case {
+        const char* name;
+        std::array<std::string, 4> ports;
+        int button;
+        bool unitAcknowledges;
+        std::string text, caption;
+        int focus;  // 0: not a field's fault
+        enum { Enter, Escape, ClickOk } close;
+    };
+    const Case cases[] = {
+        {"reserved port",
+         {"3000", "4002", "4003", "4004"},
+         IDC_NEXT,
+         true,
+         "Tcp port number cannot be 3000 or 5000-5010.",
+         "Error",
+         IDC_EDIT_PORT1,
+         Case::Enter},
+        {"port that is no number",
+         {"4001", "abc", "4003", "4004"},
+         IDC_WIFI,
+         true,
+         kv::WHOLE_NUMBER_MESSAGE,
+         platform::ProgramBaseName(),
+         IDC_EDIT_PORT2,
+         Case::Escape},
+        {"no acknowledgement",
+         {"4001", "4002", "4003", "4004"},
+         IDC_NEXT,
+         false,
+         "Cannot configure device!",
+         "Error",
+         0,
+         Case::ClickOk},
+    };
+    std::unique_ptr<UnitsOnSegment> units;
+    CKVWizardDlg wizard;
+    RunModal(wizard, [&] {
+        units = std::make_unique<UnitsOnSegment>(kUnits);
+        ASSERT_TRUE(units->Start()) << units->error();
+        ASSERT_TRUE(BringToPage(wizard, 6, kUnits));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            units.reset();
+            units = std::make_unique<UnitsOnSegment>(
+                kUnits, c.unitAcknowledges ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"--no-ack"});
+            ASSERT_TRUE(units->Start()) << units->error();
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE(TypeInto(wizard, PORT_EDITS[k], c.ports[size_t(k)]));
+
+            std::string text, caption;
+            int buttons = 0, pageUnderBox = -1;
+            bool overTheWizard = false;
+            WhenReady closeBox(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    text = box->text().toStdString();
+                    caption = box->windowTitle().toStdString();
+                    buttons = int(box->buttons().size());
+                    overTheWizard = box->parentWidget() == wizard.widget();
+                    pageUnderBox = wizard.Page();
+                    if (c.close == Case::ClickOk)
+                        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                    else
+                        QTest::keyClick(box,
+                                        c.close == Case::Enter ? Qt::Key_Return : Qt::Key_Escape);
+                });
+            ASSERT_TRUE(Click(wizard, c.button));
+            ASSERT_TRUE(closeBox.done()) << "no box came up";
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(buttons, 1);
+            EXPECT_TRUE(overTheWizard);
+            EXPECT_EQ(pageUnderBox, 6);
+
+            QTest::qWait(50);
+            EXPECT_FALSE(wizard.IsEnded()) << "closing the box closed the wizard";
+            EXPECT_EQ(QApplication::activeModalWidget(), wizard.widget());
+            EXPECT_PAGE(wizard, 6);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(wizard.GetDlgItemText(PORT_EDITS[k]), c.ports[size_t(k)]);
+            if (c.focus) {
+                EXPECT_EQ(wizard.FocusedId(), c.focus);
+            }
+        }
+        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PORT1, "4001"));
+        units.reset();
+        units = std::make_unique<UnitsOnSegment>(kUnits);
+        ASSERT_TRUE(units->Start()) << units->error();
+        ASSERT_TRUE(Click(wizard, IDC_NEXT));
+        EXPECT_PAGE(wizard, 7);
+    });
 }

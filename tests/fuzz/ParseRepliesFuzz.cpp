@@ -1,10 +1,8 @@
 // libFuzzer target for the search's parse step: any byte stream, cut into
 // reads of any size, must leave at most 30 bytes buffered, never write past
 // the buffer, and keep one record per unit, each a reply as received.
-//
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON
-//   cmake --build build-fuzz --target parse_replies_fuzz
-//   build-fuzz/parse_replies_fuzz -max_total_time=60
+// Input: steps of one byte (this tick reads 1 + 4 x byte bytes) followed by
+// the bytes read. `make fuzz` runs it.
 
 #include <algorithm>
 #include <cstdint>

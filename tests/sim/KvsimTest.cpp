@@ -9,11 +9,13 @@
 #include "sim/Options.h"
 #include "sim/SimUnit.h"
 #include "sim/UnitFile.h"
+#include "sim/UnitServer.h"
 #include "tests/support/Kvunit.h"
 
 namespace {
 
 using kvsim::SimUnit;
+using namespace std::string_literals;
 
 std::vector<uint8_t> Bytes(const SimUnit& u) {
     return {u.record.bytes.begin(), u.record.bytes.end()};
@@ -21,11 +23,13 @@ std::vector<uint8_t> Bytes(const SimUnit& u) {
 
 TEST(UnitFile, LinesBecomeTheRepliesTheyDescribe) {
     std::istringstream in(
-        "# two units\n"
-        "\n"
-        "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n"
-        "  00:0a:3b:f1:02:7d\t0.255  10.0.0.1 255.0.0.0   ;:90  0,1,65535,5000  # trailing "
-        "note\r\n");
+        std::string("# two units\n"
+                    "\n"
+                    "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n"
+                    "  00:0a:3b:f1:02:7d\t0.255  10.0.0.1 255.0.0.0   ;:90  0,1,65535,5000  # "
+                    "trailing note\r\n") +
+        // The longest line read: 1,024 bytes before its newline.
+        "#" + std::string(kvsim::MAX_LINE_LEN - 1, 'x') + "\n");
     std::vector<SimUnit> units;
     std::string error;
     ASSERT_TRUE(kvsim::LoadUnits(in, units, error)) << error;
@@ -38,6 +42,20 @@ TEST(UnitFile, LinesBecomeTheRepliesTheyDescribe) {
         'K',  'V',  'C',  0,   255, 10,  0,   0, 1, 255, 0, 0,    0,    0x00, 0x0A, 0x3B,
         0xF1, 0x02, 0x7D, ';', ':', '9', '0', 0, 0, 0,   1, 0xFF, 0xFF, 0x13, 0x88};
     EXPECT_EQ(Bytes(units[1]), second);
+}
+
+// count lines, each line(i) and a newline.
+std::string ManyLines(int count, const std::function<std::string(int)>& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line(i) + "\n";
+    return text;
+}
+
+// A unit line with a MAC of its own for each i.
+std::string UnitLine(int i) {
+    char mac[18];
+    std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
+    return std::string(mac) + " 1.0 10.0.0.1 255.0.0.0 1111 1,2,3,4";
 }
 
 TEST(UnitFile, BadLinesAreNamedByNumberAndReason) {
@@ -72,6 +90,20 @@ TEST(UnitFile, BadLinesAreNamedByNumberAndReason) {
         // Two units with one MAC: a command could not say which one it means.
         {good + "# again\n00:0a:3b:f1:02:7c 1.0 1.2.3.4 255.0.0.0 1111 1,2,3,4\n",
          "line 3: MAC 00:0A:3B:F1:02:7C is already used"},
+        // Bytes a message quotes are escaped: no terminal sequence reaches the
+        // screen, and the message goes on past a NUL.
+        {"00:0A:3B:F1:02:7C\0 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,4\n"s,
+         "line 1: bad MAC address '00:0A:3B:F1:02:7C\\x00' (want six hex pairs"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 \x1b[2J 1,2,3,4\n",
+         "line 1: bad types '\\x1B[2J' (want four"},
+        {"00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1111 1,2,3,4\xff\n",
+         "line 1: bad ports '1,2,3,4\\xFF' (want"},
+        // Bounds: a line, the file, the units.
+        {good + std::string(kvsim::MAX_LINE_LEN + 1, '#') + "\n", "line 2: longer than 1024 bytes"},
+        {good + std::string(5000, '\0'), "line 2: longer than 1024 bytes"},
+        {ManyLines(42000, [](int) { return "#" + std::string(98, '-'); }),
+         "line 41944: the file is longer than 4194304 bytes"},
+        {ManyLines(10001, UnitLine), "line 10001: more than 10000 units"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -80,8 +112,20 @@ TEST(UnitFile, BadLinesAreNamedByNumberAndReason) {
         EXPECT_FALSE(kvsim::LoadUnits(in, units, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos)
             << "got: " << error << "\nwant: " << c.error;
+        for (char ch : error) ASSERT_TRUE(ch >= 0x20 && ch <= 0x7E) << "raw byte in " << error;
         EXPECT_TRUE(units.empty()) << c.text;
     }
+}
+
+// The queue of delayed answers holds two searches' worth, junk included,
+// and not much more.
+TEST(UnitServer, PendingLimitFitsTwoSearches) {
+    for (size_t units : {size_t(1), size_t(2000), size_t(kvsim::MAX_UNITS)}) {
+        const size_t search = kvsim::SEARCH_REQUESTS * (units + 1);
+        EXPECT_GE(kvsim::PendingLimit(units), 2 * search) << units;
+        EXPECT_LE(kvsim::PendingLimit(units), 4 * search) << units;
+    }
+    EXPECT_EQ(kvsim::SEARCH_REQUESTS, 25u);
 }
 
 TEST(GeneratedUnits, DistinctMacsAndEveryTypeCode) {
@@ -117,8 +161,10 @@ std::string Describe(const kvsim::Options& o) {
            " ackDelay=" + std::to_string(o.ackDelayMs) + " noAck=" + std::to_string(o.noAck) +
            " junkFirst=" + std::to_string(o.junkFirst) +
            " foreignAck=" + std::to_string(o.foreignAck) +
-           " replyLength=" + std::to_string(o.replyLength) + " logJson=" + o.logJson +
-           " quiet=" + std::to_string(o.quiet) + " help=" + std::to_string(o.help);
+           " replyLength=" + std::to_string(o.replyLength) +
+           " strayLength=" + std::to_string(o.strayLength) + " logJson=" + o.logJson +
+           " quiet=" + std::to_string(o.quiet) + " help=" + std::to_string(o.help) +
+           " version=" + std::to_string(o.version);
 }
 
 TEST(Options, EachOptionSetsItsOwnField) {
@@ -143,10 +189,13 @@ TEST(Options, EachOptionSetsItsOwnField) {
          [](Options& o) { o.junkFirst = o.foreignAck = true; }},
         {{"--fault", "wrong-length"}, [](Options& o) { o.replyLength = 30; }},
         {{"--fault", "wrong-length=1472"}, [](Options& o) { o.replyLength = 1472; }},
+        {{"--fault", "stray"}, [](Options& o) { o.strayLength = 30; }},
+        {{"--fault=stray=32", "--fault", "stray=1"}, [](Options& o) { o.strayLength = 1; }},
         {{"--log-json", "/tmp/log.jsonl"}, [](Options& o) { o.logJson = "/tmp/log.jsonl"; }},
         {{"--quiet"}, [](Options& o) { o.quiet = true; }},
         {{"-h"}, [](Options& o) { o.help = true; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
+        {{"--version"}, [](Options& o) { o.version = true; }},
     };
     for (const Case& c : cases) {
         Options expected;

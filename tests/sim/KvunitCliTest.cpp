@@ -25,6 +25,8 @@ TEST(KvunitCli, BadArgumentsExitWithTwoAndOneClearLine) {
         "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004\n"
         "00:0A:3B:F1:02:7D 4.12 192.168.1.300 255.255.255.0 1A;0 4001,4002,4003,4004\n");
     TempFile empty("# nothing here\n");
+    // A NUL and a terminal sequence where a unit's types should be.
+    TempFile hostile(std::string("00:0A:3B:F1:02:7C 4.1 1.2.3.4 255.0.0.0 1\0\x1b[ 1,2,3,4\n", 53));
     struct Case {
         std::vector<std::string> args;
         std::string message;  // must appear in the line
@@ -43,9 +45,15 @@ TEST(KvunitCli, BadArgumentsExitWithTwoAndOneClearLine) {
          "cannot read /nonexistent/units.txt: No such file or directory"},
         {{"--file", badLine.path()}, badLine.path() + ": line 3: bad IP address '192.168.1.300'"},
         {{"--file", empty.path()}, empty.path() + ": no units in the file"},
+        {{"--file", hostile.path()},
+         ": line 1: bad types '1\\x00\\x1B[' (want four code characters"},
+        // Read a bounded line at a time: an endless line is refused at once.
+        {{"--file", "/dev/zero"}, "/dev/zero: line 1: longer than 1024 bytes"},
         {{"--fault", "sometimes"}, "unknown fault 'sometimes'"},
         {{"--fault", "wrong-length=31"}, "other than 31"},
         {{"--fault", "wrong-length=0"}, "not '0'"},
+        {{"--fault", "stray=31"}, "--fault stray=N wants N from 1 to 1472, other than 31"},
+        {{"--fault", "stray=1473"}, "not '1473'"},
         {{"--reply-delay", "-5"}, "--reply-delay wants milliseconds from 0 to 60000, not '-5'"},
         {{"--ack-delay", "60001"}, "not '60001'"},
         {{"--no-ack=yes"}, "option --no-ack takes no value"},
@@ -59,6 +67,8 @@ TEST(KvunitCli, BadArgumentsExitWithTwoAndOneClearLine) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("(see kvunit --help)\n"), std::string::npos) << r.err;
         EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        for (size_t i = 0; i + 1 < r.err.size(); ++i)
+            ASSERT_TRUE(r.err[i] >= 0x20 && r.err[i] <= 0x7E) << "raw byte in " << r.err;
         EXPECT_EQ(r.out, "");
     }
 }
@@ -73,10 +83,18 @@ TEST(KvunitCli, HelpNamesEveryOptionAndExample) {
               "MAC FIRMWARE IP NETMASK TYPES PORTS, separated by blanks",
               "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004",
               "--unicast", "--reply-delay MS", "--ack-delay MS", "--no-ack", "--fault junk-first",
-              "--fault foreign-ack", "--fault wrong-length[=N]", "--log-json PATH", "--quiet",
-              "Exit status", "Examples"})
+              "--fault foreign-ack", "--fault wrong-length[=N]", "--fault stray[=N]",
+              "--log-json PATH", "--quiet", "--version", "Exit status", "Examples"})
             EXPECT_NE(r.out.find(text), std::string::npos) << text;
     }
+}
+
+// The version printed is the project's, set once in the top CMakeLists.txt.
+TEST(KvunitCli, VersionIsTheBuildsOne) {
+    const auto r = Kvunit::Run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("kvunit ") + KV_PROJECT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(KvunitCli, PortAlreadyTakenIsNamedAndFails) {

@@ -259,17 +259,28 @@ TEST_F(KvunitExchange, DatagramsForNoUnitOrOfAnotherShapeGetNothing) {
 }
 
 TEST_F(KvunitExchange, DiscoveryFaults) {
+    // What each datagram is, in order of arrival: the junk block, a stray
+    // datagram before a reply, or a reply (cut or padded when the fault says).
+    enum Role { JUNK, STRAY, REPLY };
+    struct Sent {
+        Role role;
+        size_t len;
+    };
     struct Case {
         std::vector<std::string> fault;
-        std::vector<size_t> lengths;  // of the datagrams, in order of arrival
-        bool junkFirst;
+        std::vector<Sent> sent;
     };
     const Case cases[] = {
-        {{"--fault", "junk-first"}, {31, 31, 31}, true},
-        {{"--fault", "wrong-length"}, {30, 30}, false},
-        {{"--fault=wrong-length=40"}, {40, 40}, false},
-        {{"--fault", "wrong-length=1"}, {1, 1}, false},
-        {{"--fault", "junk-first", "--fault", "wrong-length=19"}, {31, 19, 19}, true},
+        {{"--fault", "junk-first"}, {{JUNK, 31}, {REPLY, 31}, {REPLY, 31}}},
+        {{"--fault", "wrong-length"}, {{REPLY, 30}, {REPLY, 30}}},
+        {{"--fault=wrong-length=40"}, {{REPLY, 40}, {REPLY, 40}}},
+        {{"--fault", "wrong-length=1"}, {{REPLY, 1}, {REPLY, 1}}},
+        {{"--fault", "junk-first", "--fault", "wrong-length=19"},
+         {{JUNK, 31}, {REPLY, 19}, {REPLY, 19}}},
+        {{"--fault", "stray"}, {{STRAY, 30}, {REPLY, 31}, {STRAY, 30}, {REPLY, 31}}},
+        {{"--fault", "stray=45"}, {{STRAY, 45}, {REPLY, 31}, {STRAY, 45}, {REPLY, 31}}},
+        {{"--fault", "junk-first", "--fault", "stray=3"},
+         {{JUNK, 31}, {STRAY, 3}, {REPLY, 31}, {STRAY, 3}, {REPLY, 31}}},
     };
     // The replies as they are without a fault, in the order they are sent.
     std::vector<Bytes> normal;
@@ -282,26 +293,36 @@ TEST_F(KvunitExchange, DiscoveryFaults) {
         std::vector<std::string> args = {"--units", "2"};
         args.insert(args.end(), c.fault.begin(), c.fault.end());
         ASSERT_TRUE(StartUnits(args));
-        const auto got = Exchange(KVD, c.lengths.size());
-        ASSERT_EQ(got.size(), c.lengths.size());
+        const auto got = Exchange(KVD, c.sent.size());
+        ASSERT_EQ(got.size(), c.sent.size());
+        const auto sends = m_unit->Events("send");
+        ASSERT_EQ(sends.size(), c.sent.size());
+        size_t unit = 0;
         for (size_t i = 0; i < got.size(); ++i) {
             const Bytes& b = got[i].bytes;
-            EXPECT_EQ(b.size(), c.lengths[i]) << i;
-            if (i == 0 && c.junkFirst) {
+            const Sent& e = c.sent[i];
+            EXPECT_EQ(b.size(), e.len) << i;
+            EXPECT_EQ(sends[i].kind(), e.role == JUNK    ? "junk"
+                                       : e.role == STRAY ? "stray"
+                                                         : "reply");
+            if (e.role == JUNK) {
                 EXPECT_FALSE(kv::IsReply(b.data()));
                 EXPECT_EQ(MacText(b), "02:00:00:00:00:00");
                 continue;
             }
-            // A reply cut or padded: its own bytes as far as they go, zeros beyond.
-            const size_t unit = i - (c.junkFirst ? 1 : 0);
-            const Bytes& whole = normal[unit];
+            // The unit's reply cut or padded: its own bytes as far as they go,
+            // zeros beyond; a stray one carries a MAC no unit has.
+            Bytes whole = normal[unit];
+            if (e.role == STRAY) {
+                const uint8_t strayMac[6] = {0x02, 0, 0, 0, 0, 0};
+                std::memcpy(&whole[13], strayMac, 6);
+            } else {
+                ++unit;
+            }
             for (size_t k = 0; k < b.size(); ++k)
                 EXPECT_EQ(b[k], k < whole.size() ? whole[k] : 0)
-                    << "unit " << unit << " byte " << k;
+                    << "datagram " << i << " byte " << k;
         }
-        const auto sends = m_unit->Events("send");
-        ASSERT_EQ(sends.size(), c.lengths.size());
-        EXPECT_EQ(sends[0].kind(), c.junkFirst ? "junk" : "reply");
         EXPECT_EQ(m_unit->Stop(), 0);
     }
 }
@@ -373,6 +394,50 @@ TEST_F(KvunitExchange, DelaysHoldBackOnlyTheirOwnAnswers) {
         EXPECT_GE(delayed.at - sent, EARLY);
         EXPECT_LT(delayed.at - sent, LATE);
         EXPECT_EQ(m_unit->Stop(), 0);
+    }
+}
+
+// Answers held back by a delay queue up to a bound; a flood past it is
+// dropped, counted and logged, what was queued still leaves on time, and
+// once the queue has drained the units answer again.
+TEST_F(KvunitExchange, AFloodOfDelayedAnswersIsCutAtTheQueueLimit) {
+    constexpr size_t EXTRA = 20;
+    struct Case {
+        const char* option;
+        Bytes datagram;
+        const char* kind;
+    };
+    const Case cases[] = {{"--reply-delay", KVD, "reply"},
+                          {"--ack-delay", NetworkCommand(Mac(1), "1111"), "ack"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_TRUE(StartUnits({"--units", "1", c.option, "1500"}));
+        const auto ready = m_unit->Events("ready");
+        ASSERT_EQ(ready.size(), 1u);
+        const size_t limit = size_t(ready[0].Number("queue_limit"));
+        ASSERT_GE(limit, 25u * 2) << "a search's replies must fit";
+        ASSERT_LE(limit, 1000u);
+
+        for (size_t i = 0; i < limit + EXTRA; ++i) ASSERT_TRUE(m_computer.Broadcast(c.datagram));
+        EXPECT_EQ(m_unit->WaitForEvents("recv", "", limit + EXTRA).size(), limit + EXTRA);
+        const auto drops = m_unit->WaitForEvents("drop", c.kind, 1);
+        ASSERT_FALSE(drops.empty());
+        EXPECT_EQ(drops[0].Number("dropped"), 1);
+        EXPECT_EQ(drops[0].Number("limit"), static_cast<long long>(limit));
+        EXPECT_NE(m_unit->Stderr().find(std::string("kvunit: ") + c.kind + " dropped: "),
+                  std::string::npos)
+            << m_unit->Stderr();
+
+        // What was queued leaves, and nothing more.
+        EXPECT_EQ(m_computer.ReceiveMany(limit, 5000).size(), limit);
+        EXPECT_FALSE(m_computer.Receive(SILENCE_MS));
+        EXPECT_EQ(Exchange(c.datagram, 1, 4000).size(), 1u) << "nothing answered after a drain";
+
+        EXPECT_EQ(m_unit->Stop(), 0);
+        const auto stop = m_unit->Events("stop");
+        ASSERT_EQ(stop.size(), 1u);
+        EXPECT_EQ(stop[0].Number("dropped"), static_cast<long long>(EXTRA));
+        EXPECT_EQ(m_unit->Events("send", c.kind).size(), limit + 1);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace kvtest {
 
@@ -16,6 +18,20 @@ TempFile::TempFile(const std::string& text) {
         m_path = name;
     else
         unlink(name);
+}
+
+std::string TempFile::Read() const {
+    std::ifstream in(m_path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool TempFile::Write(const std::string& text) const {
+    std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return !m_path.empty() && bool(out);
 }
 
 TempFile::~TempFile() {

@@ -203,6 +203,7 @@ bool TypeInto(platform::Dialog& dlg, int id, const std::string& text) {
     }
     edit->setFocus();
     edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);  // so that typing nothing empties it
     QTest::keyClicks(edit, QString::fromLatin1(text.c_str()));
     return true;
 }

@@ -155,14 +155,19 @@ TEST_F(CommandsTest, WirelessCommandReachesTheUnitByteForByte) {
 
 // The first 31 bytes after the command decide; when they are not this
 // unit's acknowledgement the wait runs its full 2.5 s and the user is told.
+// An acknowledgement later than that is not taken. The bound on the wait is
+// tight enough that a wait stretched to 4 s fails (it would also take the
+// late one).
 TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWait) {
+    constexpr double WAIT = 2.5, SLACK = 0.9;  // polls and sleeps overshoot a little
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        size_t acksSent;  // the unit's real acknowledgements, which come too late or never
+        size_t acksSent;  // the unit's real acknowledgements: too late, or none
     };
     const Case cases[] = {{"another unit's acknowledgement first", {"--fault", "foreign-ack"}, 1},
-                          {"no acknowledgement", {"--no-ack"}, 0}};
+                          {"no acknowledgement", {"--no-ack"}, 0},
+                          {"its acknowledgement after the wait", {"--ack-delay", "3300"}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto unit = StartUnit(c.args);
@@ -171,12 +176,12 @@ TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWa
         const double start = MonotonicNow();
         EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
         const double waited = MonotonicNow() - start;
-        EXPECT_GT(waited, 2.45);
-        EXPECT_LT(waited, 4.5);
+        EXPECT_GT(waited, WAIT - 0.05);
+        EXPECT_LT(waited, WAIT + SLACK);
         EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
         EXPECT_EQ(unit->kvunit().Events("recv", "KVS").size(), 1u);
         EXPECT_EQ(unit->kvunit().Events("apply", "KVS").size(), 1u);
-        EXPECT_EQ(unit->kvunit().Events("send", "ack").size(), c.acksSent);
+        EXPECT_EQ(unit->kvunit().WaitForEvents("send", "ack", c.acksSent, 2000).size(), c.acksSent);
     }
 }
 

@@ -57,6 +57,35 @@ TEST(NetworkCommand, DecodesWhatWasBuilt) {
     EXPECT_FALSE(kv::ParseNetworkCommand(wrongMagic.data(), int(wrongMagic.size()), out));
 }
 
+// Restating a unit's settings gives its reply's bytes 5-30 back unchanged,
+// whatever the type codes, and each field lands at its own offset.
+TEST(NetworkCommand, FromAReplyRestatesItByteForByte) {
+    const uint8_t codeSets[][4] = {{'1', 'A', ';', '0'}, {':', 0x00, 0xFF, 'B'}};
+    for (const auto& codes : codeSets) {
+        kvtest::Reply reply = kvtest::UnitReply(7);
+        std::memcpy(&reply[19], codes, 4);
+        const kv::DeviceRecord record = kv::DeviceRecord::FromBytes(reply.data());
+        const kv::UnitSettings s = kv::SettingsOf(record);
+        const kv::NetworkCommand c = kv::BuildNetworkCommand(s);
+        EXPECT_EQ(std::string(c.begin(), c.begin() + 3), "KVS");
+        EXPECT_TRUE(std::equal(c.begin() + 3, c.end(), reply.begin() + 5));
+
+        kv::UnitSettings edited = s;
+        edited.tcpPort[2] = 0x1234;
+        edited.typeCode[3] = '5';
+        edited.ipAddress[0] = 172;
+        const kv::NetworkCommand e = kv::BuildNetworkCommand(edited);
+        std::vector<int> changed;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i] != c[i]) changed.push_back(int(i));
+        EXPECT_EQ(changed, (std::vector<int>{3, 20, 25, 26}));
+        EXPECT_EQ(e[3], 172);
+        EXPECT_EQ(e[20], '5');
+        EXPECT_EQ(e[25], 0x12);
+        EXPECT_EQ(e[26], 0x34);
+    }
+}
+
 TEST(WirelessCommand, TextFields) {
     const std::string fill4(30, '\x04');
     struct Case {

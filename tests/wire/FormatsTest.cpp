@@ -1,6 +1,8 @@
 // Field encodings of the discovery reply and the record's identity rules.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 #include "tests/support/Replies.h"
@@ -34,9 +36,17 @@ TEST(PortTypeCode, EncodesIndexes) {
         int index;
         uint8_t code;
     };
-    const Case cases[] = {{-1, 0x30}, {0, 0x31}, {1, 0x32}, {8, 0x39}, {9, 0x41}, {10, 0x3B}};
+    // Indexes no list has give the low byte of 0x31 + index, without
+    // overflowing on the way (the fuzzer's first finding).
+    const Case cases[] = {{-1, 0x30},      {0, 0x31},       {1, 0x32},    {8, 0x39},
+                          {9, 0x41},       {10, 0x3B},      {11, 0x3C},   {-50, 0xFF},
+                          {INT_MAX, 0x30}, {INT_MIN, 0x31}, {0x100, 0x31}};
     for (const Case& c : cases) {
         EXPECT_EQ(kv::PortTypeCodeFromIndex(c.index), c.code) << "index " << c.index;
+        // The connection byte follows the same rule, without the exception for 9.
+        if (c.index != 9) {
+            EXPECT_EQ(kv::ConnectionCodeFromIndex(c.index), c.code) << "index " << c.index;
+        }
     }
 }
 

@@ -360,51 +360,6 @@ QImage Popup(int id, int scale) {
     return c.Finish();
 }
 
-// --- icon --------------------------------------------------------------------
-
-QImage DrawIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    const QRectF tile(0.5, 0.5, s - 1, s - 1);
-    QLinearGradient g(0, 0, s, s);
-    g.setColorAt(0, QColor(54, 144, 240));
-    g.setColorAt(1, QColor(8, 38, 98));
-    p.setPen(size >= 32 ? QPen(QColor(150, 205, 255), 1) : QPen(Qt::NoPen));
-    p.setBrush(g);
-    p.drawRoundedRect(tile, s * 0.2, s * 0.2);
-
-    // The trace of the welcome emblem; at 16 pixels fewer, bolder strokes.
-    QPainterPath trace;
-    if (size <= 16) {
-        // Whole-pixel coordinates with a 2-pixel pen keep the flat parts sharp.
-        trace.moveTo(2, 9);
-        trace.lineTo(5, 9);
-        trace.lineTo(7, 3);
-        trace.lineTo(9.5, 13);
-        trace.lineTo(11, 9);
-        trace.lineTo(14, 9);
-    } else {
-        const qreal pts[][2] = {{0.12, 0.56}, {0.34, 0.56}, {0.43, 0.26}, {0.54, 0.80},
-                                {0.63, 0.44}, {0.69, 0.56}, {0.88, 0.56}};
-        trace.moveTo(pts[0][0] * s, pts[0][1] * s);
-        for (const auto& pt : pts) trace.lineTo(pt[0] * s, pt[1] * s);
-    }
-    p.setBrush(Qt::NoBrush);
-    if (size >= 32) {
-        p.setPen(
-            QPen(QColor(140, 210, 255, 110), s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(trace);
-    }
-    p.setPen(
-        QPen(Qt::white, size <= 16 ? 2.0 : s * 0.075, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(trace);
-    p.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
 }  // namespace
 
 std::vector<Picture> DrawPictures(int scale) {
@@ -422,10 +377,6 @@ std::vector<Picture> DrawPictures(int scale) {
     pictures.push_back({141, 24, Popup(141, scale)});
     pictures.push_back({142, 24, WirelessDraft(configure)});
     return pictures;
-}
-
-std::vector<IconImage> DrawIconImages() {
-    return {{DrawIcon(16), 24}, {DrawIcon(32), 24}, {DrawIcon(48), 32}};
 }
 
 }  // namespace art

@@ -1,6 +1,5 @@
 #pragma once
-// The program's pictures and its icon, drawn from nothing but code and the
-// DejaVu fonts.
+// The program's pictures, drawn from nothing but code and the DejaVu fonts.
 
 #include "res/art/draw/Dib.h"
 
@@ -27,8 +26,5 @@ std::vector<Picture> DrawPictures(int scale = 1);
 // no window shows (so it needs no larger copy).
 inline constexpr int HIDPI_SCALES[] = {2};
 inline constexpr int NEVER_SHOWN = 142;
-
-// Icon 128 at 16, 32 and 48 pixels.
-std::vector<IconImage> DrawIconImages();
 
 }  // namespace art

@@ -1,10 +1,13 @@
 // kvart-draw OUTDIR FONTDIR
 //
 // Draws the program's pictures and its icon and writes, into OUTDIR:
-// picture-<id>.bmp for each picture, kvwizard.ico, kvwizard-<size>.png, and
-// preview/<id>.png, a PNG of each stored picture for looking at.
+// picture-<id>.bmp for each picture, kvwizard.ico (icon 128), the desktop's
+// icons as hicolor/<size>x<size>/apps/kvwizard.png (the tree the desktop
+// looks them up in), and preview/<id>.png, a PNG of each stored picture for
+// looking at.
 
 #include "res/art/draw/Dib.h"
+#include "res/art/draw/Icon.h"
 #include "res/art/draw/Look.h"
 #include "res/art/draw/Pages.h"
 
@@ -67,10 +70,12 @@ int main(int argc, char** argv) {
                         QString("%1/picture-%2@%3x.png").arg(outDir).arg(picture.id).arg(scale),
                         picture.image);
 
-        const std::vector<art::IconImage> icons = art::DrawIconImages();
-        Write(outDir + "/kvwizard.ico", art::EncodeIco(icons));
-        for (const art::IconImage& icon : icons)
-            WritePng(QString("%1/kvwizard-%2.png").arg(outDir).arg(icon.image.width()), icon.image);
+        Write(outDir + "/kvwizard.ico", art::EncodeIco(art::DrawIconImages()));
+        for (int size : art::DESKTOP_ICON_SIZES) {
+            const QString dir = QString("%1/hicolor/%2x%2/apps").arg(outDir).arg(size);
+            if (!QDir().mkpath(dir)) throw std::runtime_error("cannot create " + dir.toStdString());
+            WritePng(dir + "/kvwizard.png", art::DrawIcon(size));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kvart-draw: %s\n", e.what());
         return 1;

@@ -1,0 +1,76 @@
+#include "cli/Args.h"
+
+namespace kvcli {
+
+bool Args::Has(const std::string& name) const {
+    for (const auto& o : options)
+        if (o.first == name) return true;
+    return false;
+}
+
+std::optional<std::string> Args::Value(const std::string& name) const {
+    for (const auto& o : options)
+        if (o.first == name) return o.second;
+    return std::nullopt;
+}
+
+std::vector<std::string> Args::Values(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& o : options)
+        if (o.first == name) values.push_back(o.second);
+    return values;
+}
+
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+               Args& out, std::string& error) {
+    Args parsed;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = arg, value;
+        bool hasValue = false;
+        // Only long options take "=value".
+        if (arg.rfind("--", 0) == 0) {
+            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                hasValue = true;
+            }
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs)
+            if (name == s.name) spec = &s;
+        if (!spec) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (!spec->takesValue && hasValue) {
+            error = "option " + name + " takes no value";
+            return false;
+        }
+        if (spec->takesValue && !hasValue) {
+            if (i + 1 >= args.size()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!spec->repeatable && parsed.Has(name)) {
+            error = "option " + name + " is given twice";
+            return false;
+        }
+        parsed.options.emplace_back(name, value);
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+}  // namespace kvcli

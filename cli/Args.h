@@ -1,0 +1,30 @@
+#pragma once
+// A subcommand's command line: options by name, in the manner of getopt_long
+// ("--ip A.B.C.D" or "--ip=A.B.C.D"; "--" ends the options), and the
+// positional arguments.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvcli {
+
+struct OptionSpec {
+    const char* name;  // "--ip", or "-h"
+    bool takesValue;
+    bool repeatable;  // otherwise a second use is an error
+};
+
+struct Args {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;  // in the order given
+
+    bool Has(const std::string& name) const;
+    std::optional<std::string> Value(const std::string& name) const;
+    std::vector<std::string> Values(const std::string& name) const;
+};
+
+// False with a one-line reason.
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+               Args& out, std::string& error);
+
+}  // namespace kvcli

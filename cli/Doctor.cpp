@@ -1,0 +1,357 @@
+#include "cli/Doctor.h"
+
+#include <dirent.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <net/if_arp.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cli/Scanner.h"
+#include "net/Cards.h"
+#include "net/UdpSocket.h"
+#include "wire/Protocol.h"
+
+namespace kvcli {
+
+namespace {
+
+// What kvctl asks for.
+constexpr int WANTED_BUFFER = RECEIVE_BUFFER_BYTES;
+// A reply costs the kernel about 1 KiB of buffer (more on some cards), and a
+// large segment has a thousand units answering at once.
+constexpr int ENOUGH_BUFFER = 1 << 20;
+
+std::string ReadText(const std::string& path, bool& ok) {
+    std::ifstream in(path);
+    ok = bool(in);
+    std::ostringstream text;
+    if (ok) text << in.rdbuf();
+    return text.str();
+}
+
+int ReadNumber(const std::string& path, int fallback) {
+    bool ok;
+    const std::string text = ReadText(path, ok);
+    return ok && !text.empty() ? std::atoi(text.c_str()) : fallback;
+}
+
+int PrefixLength(in_addr mask) {
+    uint32_t m = ntohl(mask.s_addr);
+    int n = 0;
+    while (m & 0x80000000u) {
+        ++n;
+        m <<= 1;
+    }
+    return n;
+}
+
+CheckSection Cards(const std::string& defaultCard) {
+    CheckSection s{"Network cards", {}};
+    const auto all = kvnet::ListCards();
+    bool anyBroadcast = false;
+    for (const kvnet::Card& c : all) {
+        if (c.loopback) continue;
+        const std::string where = c.name + ": " + kvnet::FormatAddress(c.address) + "/" +
+                                  std::to_string(PrefixLength(c.netmask));
+        if (!c.up) {
+            s.findings.push_back(
+                {Finding::NOTE, where + ", down: no request goes out through it",
+                 "if the unit is cabled to it: sudo ip link set " + c.name + " up"});
+        } else if (!c.broadcast) {
+            s.findings.push_back({Finding::NOTE, where + ", up but cannot broadcast", ""});
+        } else {
+            anyBroadcast = true;
+            s.findings.push_back({Finding::OK,
+                                  where + ", up, can broadcast" +
+                                      (c.name == defaultCard ? "; holds the default route" : ""),
+                                  ""});
+        }
+    }
+    if (!anyBroadcast)
+        s.findings.push_back(
+            {Finding::PROBLEM,
+             "no card with an IPv4 address is up and able to broadcast, so requests can only "
+             "follow the default route",
+             "cable a card to the units' segment, bring it up and give it an address (sudo ip link "
+             "set CARD up; your network settings)"});
+    if (defaultCard.empty())
+        s.findings.push_back({Finding::NOTE, "no card holds a default route", ""});
+    return s;
+}
+
+// The program holding a UDP port, from /proc: "PID 123 (kvwizard)", or "".
+std::string PortHolder(uint16_t port) {
+    bool ok;
+    const std::string table = ReadText("/proc/net/udp", ok);
+    std::istringstream lines(table);
+    std::string line, inode;
+    char hexPort[8];
+    std::snprintf(hexPort, sizeof hexPort, ":%04X", port);
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        std::string slot, local, remote, st, queues, tr, retr, uid, timeout, node;
+        if (!(f >> slot >> local >> remote >> st >> queues >> tr >> retr >> uid >> timeout >> node))
+            continue;
+        if (local.size() >= 5 && local.compare(local.size() - 5, 5, hexPort) == 0) inode = node;
+    }
+    if (inode.empty() || inode == "0") return "";
+    const std::string target = "socket:[" + inode + "]";
+    DIR* proc = opendir("/proc");
+    if (!proc) return "";
+    std::string holder;
+    while (dirent* p = readdir(proc)) {
+        if (!holder.empty()) break;
+        const std::string pid = p->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        DIR* fds = opendir(("/proc/" + pid + "/fd").c_str());
+        if (!fds) continue;  // another user's process
+        while (dirent* fd = readdir(fds)) {
+            char link[64] = {};
+            const std::string path = "/proc/" + pid + "/fd/" + fd->d_name;
+            if (readlink(path.c_str(), link, sizeof link - 1) > 0 && target == link) {
+                std::string comm = ReadText("/proc/" + pid + "/comm", ok);
+                if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+                holder = "PID " + pid + " (" + comm + ")";
+                break;
+            }
+        }
+        closedir(fds);
+    }
+    closedir(proc);
+    return holder;
+}
+
+CheckSection Port() {
+    CheckSection s{"UDP port 3001", {}};
+    kvnet::UdpSocket probe;
+    const int err = probe.Open(kv::LOCAL_PORT);
+    if (err == 0) {
+        s.findings.push_back({Finding::OK, "free", ""});
+    } else if (err == EADDRINUSE) {
+        const std::string holder = PortHolder(kv::LOCAL_PORT);
+        s.findings.push_back(
+            {Finding::PROBLEM,
+             "taken by " + (holder.empty() ? "a program of another user" : holder) +
+                 ": the units' answers go to it, not to kvctl or the wizard",
+             holder.empty() ? "find it with: sudo ss -ulpn 'sport = :3001', then close it"
+                            : "close that program (the wizard, another kvctl, ...)"});
+    } else {
+        s.findings.push_back({Finding::PROBLEM, kvnet::OpenError(kv::LOCAL_PORT, err), ""});
+    }
+    return s;
+}
+
+CheckSection ReversePath() {
+    CheckSection s{"Reverse-path filtering", {}};
+    const int all = ReadNumber("/proc/sys/net/ipv4/conf/all/rp_filter", -1);
+    for (const kvnet::Card& c : kvnet::BroadcastCards()) {
+        const int own = ReadNumber("/proc/sys/net/ipv4/conf/" + c.name + "/rp_filter", -1);
+        if (own < 0 || all < 0) {
+            s.findings.push_back({Finding::NOTE, c.name + ": rp_filter cannot be read", ""});
+            continue;
+        }
+        // The kernel applies the larger of the two.
+        const int value = own > all ? own : all;
+        if (value == 1) {
+            s.findings.push_back(
+                {Finding::PROBLEM,
+                 c.name + ": rp_filter is 1 (strict; all " + std::to_string(all) + ", " + c.name +
+                     " " + std::to_string(own) +
+                     "): the answers of a unit whose address lies on another subnet (a factory "
+                     "default, say) are dropped as martian",
+                 "sudo sysctl -w net.ipv4.conf.all.rp_filter=2 net.ipv4.conf." + c.name +
+                     ".rp_filter=2"});
+        } else {
+            s.findings.push_back({Finding::OK,
+                                  c.name + ": rp_filter is " + std::to_string(value) +
+                                      (value == 0 ? " (off)" : " (loose)") +
+                                      ": answers from any subnet come in",
+                                  ""});
+        }
+    }
+    return s;
+}
+
+bool ProcessRuns(const std::string& name) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool found = false;
+    while (dirent* p = readdir(proc)) {
+        const std::string pid = p->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        bool ok;
+        const std::string comm = ReadText("/proc/" + pid + "/comm", ok);
+        if (ok && comm == name + "\n") {
+            found = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+CheckSection Firewall() {
+    CheckSection s{"Firewall", {}};
+    bool ok;
+    const std::string ufw = ReadText("/etc/ufw/ufw.conf", ok);
+    if (ok && ufw.find("\nENABLED=yes") != std::string::npos) {
+        bool readable;
+        const std::string rules = ReadText("/etc/ufw/user.rules", readable);
+        if (!readable) {
+            s.findings.push_back({Finding::NOTE,
+                                  "ufw is enabled; its rules cannot be read without root, so "
+                                  "kvctl cannot tell whether it lets the units' answers in",
+                                  "sudo ufw allow 3001/udp"});
+        } else if (rules.find("--dport 3001") != std::string::npos) {
+            s.findings.push_back({Finding::OK, "ufw is enabled and has a rule for port 3001", ""});
+        } else {
+            s.findings.push_back(
+                {Finding::PROBLEM,
+                 "ufw is enabled and has no rule for UDP port 3001: it drops the units' answers, "
+                 "which nothing pairs with a request sent to 255.255.255.255",
+                 "sudo ufw allow 3001/udp"});
+        }
+    }
+    if (ProcessRuns("firewalld"))
+        s.findings.push_back(
+            {Finding::NOTE,
+             "firewalld is running; unless its zone opens UDP port 3001 it "
+             "drops the units' answers",
+             "sudo firewall-cmd --add-port=3001/udp (add --permanent to keep it)"});
+    if (s.findings.empty()) {
+        const std::string modules = ReadText("/proc/modules", ok);
+        if (modules.find("nf_tables ") != std::string::npos ||
+            modules.find("ip_tables ") != std::string::npos) {
+            s.findings.push_back(
+                {Finding::NOTE,
+                 "a packet filter is loaded in the kernel, but neither ufw nor firewalld runs; its "
+                 "rules cannot be seen without root (sudo nft list ruleset shows them)",
+                 "if they drop incoming UDP, accept port 3001, e.g. sudo nft add rule inet filter "
+                 "input udp dport 3001 accept (the table and chain names may differ)"});
+        } else {
+            s.findings.push_back({Finding::OK, "no firewall seen", ""});
+        }
+    }
+    return s;
+}
+
+// A card a VPN client or a tunnel brings up: by its hardware type, its
+// point-to-point flag, or the names such cards are given.
+std::string TunnelKind(const std::string& name, unsigned flags, unsigned short hatype) {
+    switch (hatype) {
+        case ARPHRD_NONE:
+            return "a tunnel without link layer (tun, WireGuard)";
+        case ARPHRD_PPP:
+            return "a PPP link";
+        case ARPHRD_TUNNEL:
+        case ARPHRD_TUNNEL6:
+        case ARPHRD_SIT:
+        case ARPHRD_IPGRE:
+            return "an IP tunnel";
+        default:
+            break;
+    }
+    if (flags & IFF_POINTOPOINT) return "a point-to-point link";
+    for (const char* prefix : {"tun", "tap", "wg", "ppp", "vpn", "tailscale", "zt", "utun"})
+        if (name.rfind(prefix, 0) == 0) return "by its name, a VPN card";
+    return "";
+}
+
+// The card's hardware type (ARPHRD_*), or -1 when it cannot be read.
+int HardwareType(int fd, const std::string& name) {
+    ifreq req{};
+    if (name.size() >= sizeof req.ifr_name) return -1;
+    std::memcpy(req.ifr_name, name.c_str(), name.size());
+    if (ioctl(fd, SIOCGIFHWADDR, &req) != 0) return -1;
+    return req.ifr_hwaddr.sa_family;
+}
+
+CheckSection Tunnels() {
+    CheckSection s{"VPN and tunnel cards", {}};
+    // Every card, with or without an address: a tunnel has no hardware
+    // address, so getifaddrs gives it no link-layer entry to read a type from.
+    kvnet::UdpSocket probe;
+    probe.Open(0);
+    ifaddrs* list = nullptr;
+    std::vector<std::string> seen;
+    if (getifaddrs(&list) == 0) {
+        for (const ifaddrs* a = list; a; a = a->ifa_next) {
+            const std::string name = a->ifa_name;
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+            seen.push_back(name);
+            if (!(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            const int type = HardwareType(probe.Handle(), name);
+            const std::string kind = TunnelKind(name, a->ifa_flags, (unsigned short)(type));
+            if (kind.empty()) continue;
+            s.findings.push_back({Finding::PROBLEM,
+                                  name + " is up and looks like " + kind +
+                                      ": a VPN client may capture or block the local broadcasts",
+                                  "leave the VPN (or stop the tunnel) while configuring units"});
+        }
+        freeifaddrs(list);
+    }
+    if (s.findings.empty()) s.findings.push_back({Finding::OK, "none is up", ""});
+    return s;
+}
+
+CheckSection ReceiveBuffer() {
+    CheckSection s{"Receive buffer", {}};
+    const int cap = ReadNumber("/proc/sys/net/core/rmem_max", -1);
+    kvnet::UdpSocket probe;
+    if (probe.Open(0) != 0) {
+        s.findings.push_back({Finding::NOTE, "no UDP socket could be opened to measure it", ""});
+        return s;
+    }
+    const int plain = probe.SetReceiveBuffer(WANTED_BUFFER, false);
+    const bool root = geteuid() == 0;
+    const int forced = root ? probe.SetReceiveBuffer(WANTED_BUFFER, true) : plain;
+    const std::string got = "a socket asking for " + std::to_string(WANTED_BUFFER) +
+                            " bytes gets " + std::to_string(plain) + " (net.core.rmem_max is " +
+                            (cap < 0 ? std::string("unknown") : std::to_string(cap)) + ")";
+    if (plain >= ENOUGH_BUFFER) {
+        s.findings.push_back({Finding::OK, got + ": room for a thousand answers at once", ""});
+    } else {
+        s.findings.push_back(
+            {Finding::NOTE,
+             got + (root ? "; kvctl running as root forces " + std::to_string(forced) : "") +
+                 ": on a segment of several hundred units a burst of answers may overflow it "
+                 "(kvctl scan then says how many the kernel dropped)",
+             "sudo sysctl -w net.core.rmem_max=4194304 (and the same line in a file under "
+             "/etc/sysctl.d/ to keep it)"});
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string DefaultRouteCard(const std::string& table) {
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        std::string card, destination, gateway, flags, refcnt, use, metric, mask;
+        if (!(f >> card >> destination >> gateway >> flags >> refcnt >> use >> metric >> mask))
+            continue;
+        const unsigned long f16 = std::strtoul(flags.c_str(), nullptr, 16);
+        if (destination == "00000000" && mask == "00000000" && (f16 & 1)) return card;
+    }
+    return "";
+}
+
+std::vector<CheckSection> RunDoctorChecks() {
+    bool ok;
+    const std::string defaultCard = DefaultRouteCard(ReadText("/proc/net/route", ok));
+    return {Cards(defaultCard), Port(), ReversePath(), Firewall(), Tunnels(), ReceiveBuffer()};
+}
+
+}  // namespace kvcli

@@ -1,0 +1,92 @@
+#include "cli/Exchange.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "net/UdpSocket.h"
+#include "wire/Commands.h"
+#include "wire/Protocol.h"
+
+namespace kvcli {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The wizard stages each datagram in a buffer this long; a longer one is
+// lost to it and adds no bytes, and so it is here.
+constexpr int STAGING_LEN = 1000;
+
+}  // namespace
+
+ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
+                               const CardChoice& cards, double timeoutSeconds) {
+    ExchangeReport r;
+    // A socket of its own for each command, as the wizard does: whatever
+    // reached the port before the command cannot decide its outcome.
+    kvnet::UdpSocket socket;
+    if (!OpenLocalPort(socket, r.error)) return r;
+    const int sent = cards.cards.empty()
+                         ? socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT)
+                         : socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT, cards.cards);
+    if (sent != len) {
+        r.error = std::string("cannot send the command: ") + std::strerror(errno);
+        return r;
+    }
+    const auto start = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    r.outcome = ExchangeReport::NOT_ACKNOWLEDGED;
+    uint8_t buf[STAGING_LEN];
+    // Once 31 bytes are in, nothing later can change the verdict: the rest of
+    // the wait only keeps the wizard's timing of a failure.
+    while (elapsed() < timeoutSeconds) {
+        const double left = timeoutSeconds - elapsed();
+        if (r.first.size() >= size_t(kv::RECORD_LEN)) {
+            pollfd none{-1, 0, 0};
+            poll(&none, 0, int(left * 1000.0 + 0.999));
+            continue;
+        }
+        pollfd p{socket.Handle(), POLLIN, 0};
+        if (poll(&p, 1, int(left * 1000.0 + 0.999)) <= 0) continue;
+        for (;;) {
+            kvnet::Arrival a;
+            const int n = socket.ReceiveFrom(buf, sizeof buf, a);
+            if (n < 0) break;
+            if (cards.chosen) {
+                bool ours = false;
+                for (const auto& c : cards.cards) ours = ours || c.index == a.card;
+                if (!ours) continue;
+            }
+            if (n > STAGING_LEN) continue;
+            const size_t room = size_t(kv::RECORD_LEN) - r.first.size();
+            r.first.insert(r.first.end(), buf, buf + std::min(size_t(n), room));
+            if (r.first.size() < size_t(kv::RECORD_LEN)) continue;
+            if (kv::IsAcknowledgement(r.first.data(), mac.data())) {
+                r.outcome = ExchangeReport::ACKNOWLEDGED;
+                r.seconds = elapsed();
+                return r;
+            }
+            break;
+        }
+    }
+    r.seconds = elapsed();
+    return r;
+}
+
+std::string FailureReason(const ExchangeReport& r, double timeoutSeconds) {
+    if (r.outcome == ExchangeReport::NOT_SENT) return r.error;
+    const std::string wait = "no acknowledgement within " + FormatSeconds(timeoutSeconds);
+    if (r.first.empty()) return wait;
+    if (r.first.size() < size_t(kv::RECORD_LEN))
+        return wait + " (only " + std::to_string(r.first.size()) + " bytes came)";
+    if (kv::IsReply(r.first.data()))
+        return wait + ": the first reply came from " +
+               kv::FormatMac(r.first.data() + kv::reply::MAC_ADDRESS) +
+               ", and the first reply decides";
+    return wait + ": the first 31 bytes received were not a reply, and they decide";
+}
+
+}  // namespace kvcli

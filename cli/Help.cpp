@@ -1,0 +1,212 @@
+#include "cli/Help.h"
+
+#include "cli/Values.h"
+#include "wire/Codes.h"
+#include "wire/Names.h"
+
+namespace kvcli {
+
+namespace {
+
+const char* const COLUMNS =
+    R"(CSV columns and JSON fields (scan writes them, apply reads them back):
+  mac        the unit's MAC address, 00:0A:3B:F1:02:7C; apply: which unit
+  firmware   the firmware version, 4.12 (read-only)
+  ip         the unit's IPv4 address
+  netmask    its netmask
+  port1, port2, port3, port4
+             the TCP port of serial port 1, 2, 3, 4 (a number in JSON)
+  type1, type2, type3, type4
+             the equipment on serial port 1, 2, 3, 4: its name in the list
+             below, or 0xNN for a code that stands for no entry (0x30: none
+             chosen)
+  card       the network card the unit answered on (read-only)
+The CSV starts with a header line of these names; the JSON is an array of
+objects with these fields, one per unit, in answer order.
+)";
+
+const char* const NETWORK_OPTIONS =
+    R"(  --time SECONDS      the longest a scan runs (default 2; 0.1 to 600)
+  --interface NAME    send through this network card only, and take answers
+                      from it only (repeatable); by default every card that
+                      is up and can broadcast
+)";
+
+std::string EquipmentList() {
+    std::string text = "Equipment types (code, name):\n";
+    const auto& names = kv::DeviceTypeNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += "  ";
+        text += char(kv::PortTypeCodeFromIndex(int(i)));
+        text += "  " + names[i] + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ProgramHelp() {
+    return std::string(R"(Usage: kvctl COMMAND [OPTIONS]
+
+Finds, checks and configures VEXA units on the local Ethernet segment, from a
+terminal or a script, many at a time. It speaks the wizard's protocol: UDP
+requests to port 3000 of 255.255.255.255, sent from local port 3001 through
+every network card that can broadcast; the units answer to port 3001.
+
+Commands:
+  scan           list the units that answer, as a table, CSV or JSON
+  set MAC        change a unit's address, netmask, TCP ports or equipment
+  wifi MAC       send a unit its wireless settings
+  apply FILE     configure every unit of a file in the form scan writes
+  doctor         check this computer for what keeps units from being found
+
+  kvctl COMMAND --help   a command's options
+  -h, --help             this help
+  --version              kvctl's version
+
+The round trip:
+  kvctl scan --format csv > units.csv     then edit the cells to change
+  kvctl apply units.csv
+
+)") + COLUMNS +
+           "\n" + EquipmentList() + R"(
+Exit status:
+  0  everything asked was done
+  1  a unit did not acknowledge; apply: a row failed; doctor: a problem
+     found; or the output could not be written
+  2  the command line could not be understood
+  3  scan: no unit answered; set, wifi: the unit did not answer
+  4  settings, a password or a file refused; nothing was sent
+  5  UDP port 3001 could not be opened, or a card cannot be used
+  6  set --verify: the unit acknowledged but reports other values
+
+Data goes to standard output, messages to standard error; kvctl never
+colours its output. The units answer to UDP port 3001: allow it inbound
+(sudo ufw allow 3001/udp, or sudo firewall-cmd --add-port=3001/udp).
+The protocol has no security: a wireless password travels in clear to every
+host on the segment, and any host can configure any unit. See kvctl(1).
+)";
+}
+
+std::string CommandHelp(const std::string& command) {
+    if (command == "scan")
+        return std::string(
+                   R"(Usage: kvctl scan [--time SECONDS] [--format table|csv|json] [--interface NAME]...
+
+Broadcasts the discovery request "KVD" every 200 ms for --time seconds (one
+request is enough on a quiet segment; the repeats cover loss) and lists each
+unit that answers once, in answer order; a unit's first reply wins.
+Datagrams are taken one at a time: one that is not exactly one 31-byte reply
+beginning "KVC" is counted (on standard error) and ignored, so it cannot
+hide the units behind it.
+
+  --format FORMAT     table (the default on a terminal), csv (the default
+                      otherwise) or json
+)") + NETWORK_OPTIONS +
+               "  -h, --help          this help\n\n" + COLUMNS + R"(
+Exit status: 0 units found; 2 bad command line; 3 no unit answered;
+5 UDP port 3001 or a card could not be used.
+)";
+    if (command == "set")
+        return std::string(
+                   R"(Usage: kvctl set MAC [--ip A.B.C.D] [--netmask A.B.C.D] [--port N=TCP[:TYPE]]... [OPTIONS]
+
+Finds the unit with a short scan (ended as soon as it answers), takes every
+field not given from its reply byte for byte, checks the wizard's port rules,
+sends the 29-byte network/port command once and waits for the unit's
+acknowledgement by the wizard's rules: the first 31 bytes that arrive decide.
+
+  --ip A.B.C.D        the new IPv4 address
+  --netmask A.B.C.D   the new netmask
+  --port N=TCP[:TYPE] serial port N (1-4): its TCP port (1-65535) and, if
+                      given, its equipment TYPE (a name or code from the list
+                      in kvctl --help, or 0xNN); N=:TYPE changes the type only.
+                      Repeatable: --port 1=4010 --port "2=4011:Power control"
+  --timeout SECONDS   how long to wait for the acknowledgement (default 2.5)
+  --dry-run           print the 29 bytes that would be sent, send no command
+                      (the scan still runs: it supplies the fields not given)
+  --verify            after the acknowledgement, scan again and compare what
+                      the unit reports with what was sent
+)") + NETWORK_OPTIONS +
+               R"(  -h, --help          this help
+
+Port rules, as the wizard checks them and in its order: no port may be 3000
+or 5000-5010, then all four must differ.
+
+Exit status: 0 acknowledged (and, with --verify, confirmed); 1 not
+acknowledged; 2 bad command line; 3 the unit did not answer the scan;
+4 a port rule or a value refused, nothing sent; 5 UDP port 3001 or a card
+could not be used; 6 --verify found other values.
+)";
+    if (command == "wifi")
+        return std::string(R"(Usage: kvctl wifi MAC --connection wireless|ethernet --user NAME
+                 (--password-file FILE | --password-stdin) [OPTIONS]
+
+Finds the unit with a short scan, then sends it the 70-byte wireless command
+once and waits for its acknowledgement by the wizard's rules.
+
+  --connection TYPE   wireless or ethernet
+  --user NAME         the user name
+  --password-file FILE
+                      read the password from FILE
+  --password-stdin    read the password from standard input (asked for,
+                      without echo, when that is a terminal)
+  --timeout SECONDS   how long to wait for the acknowledgement (default 2.5)
+)") + NETWORK_OPTIONS +
+               R"(  -h, --help          this help
+
+The password is never taken from the command line, where other users can see
+it. One trailing newline is dropped from it. Text is sent as the wizard sends
+what is typed: one Latin-1 byte per character, filled to 30 bytes with 0x04.
+A character outside Latin-1, a 0x04 byte or more than 30 characters are
+refused rather than cut. The password travels in clear inside a broadcast:
+every host on the segment receives it.
+
+Exit status: 0 acknowledged; 1 not acknowledged; 2 bad command line; 3 the
+unit did not answer the scan; 4 the user name or password refused, nothing
+sent; 5 UDP port 3001 or a card could not be used.
+)";
+    if (command == "apply")
+        return std::string(R"(Usage: kvctl apply FILE [--results FILE] [OPTIONS]
+
+Configures every unit of FILE (- for standard input): a CSV or JSON file in
+the form kvctl scan writes, with the cells to change edited. An empty cell,
+a column left out or a JSON null keeps the unit's own value; firmware and
+card are ignored. Every row is checked before anything is sent: a bad row
+(a MAC that cannot be read, a bad address, port or type, a MAC twice, a port
+rule broken) is reported with its line number and nothing is sent. Then one
+scan finds the units, ending as soon as every unit of the file has answered,
+and one command per unit goes out, one at a time, each waiting for its
+acknowledgement. A row that fails does not stop the others.
+
+  --results FILE      write each row's outcome as CSV with the columns
+                      line,mac,result,reason; result is acknowledged,
+                      not-acknowledged, not-found or not-sent
+  --timeout SECONDS   how long to wait for each acknowledgement (default 2.5)
+)") + NETWORK_OPTIONS +
+               R"(  -h, --help          this help
+
+Progress goes to standard error when it is a terminal; a summary at the end
+names each row that failed.
+
+Exit status: 0 every unit acknowledged; 1 a row failed; 2 bad command line;
+4 a bad row, nothing sent; 5 UDP port 3001 or a card could not be used.
+)";
+    if (command == "doctor")
+        return R"(Usage: kvctl doctor
+
+Checks, without sending anything, what keeps units from being found: the
+network cards that are up and can broadcast (and which holds the default
+route), whether UDP port 3001 is free, reverse-path filtering on each card,
+a firewall that would drop the units' answers, a VPN or tunnel card that may
+capture broadcasts, and the receive buffer a socket gets. Each finding comes
+with its fix.
+
+  -h, --help          this help
+
+Exit status: 0 nothing is wrong; 1 a problem was found; 2 bad command line.
+)";
+    return "";
+}
+
+}  // namespace kvcli

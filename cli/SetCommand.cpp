@@ -1,0 +1,118 @@
+#include "cli/Changes.h"
+#include "cli/Commands.h"
+#include "cli/Exchange.h"
+#include "cli/Status.h"
+#include "wire/Commands.h"
+
+namespace kvcli {
+
+namespace {
+
+// "N=TCP", "N=TCP:TYPE" or "N=:TYPE". status::OK, or the status after telling
+// why: a port number the wizard would refuse is refused with its message.
+int ReadPortOption(const Io& io, const std::string& spec, Changes& changes) {
+    const std::string option = "--port " + spec;
+    const size_t eq = spec.find('=');
+    if (eq != 1 || spec[0] < '1' || spec[0] > '4')
+        return UsageError(io, "set", option + ": give N=TCP[:TYPE] with N from 1 to 4");
+    const size_t k = size_t(spec[0] - '1');
+    if (changes.port[k] || changes.type[k])
+        return UsageError(io, "set", "serial port " + spec.substr(0, 1) + " is given twice");
+    const std::string rest = spec.substr(2);
+    const size_t colon = rest.find(':');
+    const std::string tcp = rest.substr(0, colon);
+    if (colon != std::string::npos) {
+        uint8_t code;
+        if (!ParseTypeCode(rest.substr(colon + 1), code))
+            return UsageError(io, "set",
+                              option + ": '" + rest.substr(colon + 1) +
+                                  "' is no equipment type: give " + TypeChoices());
+        changes.type[k] = code;
+    }
+    if (colon == 0) return status::OK;  // the type alone
+    uint16_t port;
+    if (const auto why = ParseTcpPort(tcp, port)) {
+        Say(io, NothingSent(option + ": " + *why));
+        return status::REFUSED;
+    }
+    changes.port[k] = port;
+    return status::OK;
+}
+
+}  // namespace
+
+int RunSet(const std::vector<std::string>& argv, const Io& io) {
+    std::vector<OptionSpec> specs = LinkOptionSpecs();
+    specs.insert(specs.end(), {{"--timeout", true, false},
+                               {"--ip", true, false},
+                               {"--netmask", true, false},
+                               {"--port", true, true},
+                               {"--dry-run", false, false},
+                               {"--verify", false, false}});
+    Args args;
+    std::string error;
+    if (!ParseArgs(argv, specs, args, error)) return UsageError(io, "set", error);
+    Mac mac;
+    if (const int s = ReadMacArgument(io, "set", args, mac); s != status::OK) return s;
+    if (args.Has("--dry-run") && args.Has("--verify"))
+        return UsageError(io, "set", "--dry-run sends nothing, so there is nothing to --verify");
+
+    Changes changes;
+    for (const char* name : {"--ip", "--netmask"}) {
+        const auto text = args.Value(name);
+        if (!text) continue;
+        Quad q;
+        if (!ParseQuad(*text, q))
+            return UsageError(
+                io, "set", std::string(name) + " '" + *text + "' is not an IPv4 address (a.b.c.d)");
+        (std::string(name) == "--ip" ? changes.ip : changes.netmask) = q;
+    }
+    for (const std::string& spec : args.Values("--port"))
+        if (const int s = ReadPortOption(io, spec, changes); s != status::OK) return s;
+    if (!args.Has("--ip") && !args.Has("--netmask") && !args.Has("--port"))
+        return UsageError(io, "set", "nothing to change: give --ip, --netmask or --port");
+    LinkOptions link;
+    if (const int s = ReadLinkOptions(io, "set", args, link); s != status::OK) return s;
+
+    FoundUnit unit;
+    if (const int s = FindUnit(io, mac, link, unit); s != status::OK) return s;
+    const kv::UnitSettings wanted = Merged(unit.record, changes);
+    if (const auto why = PortRuleMessage(wanted, changes)) {
+        Say(io, NothingSent(MacText(mac) + ": " + *why));
+        return status::REFUSED;
+    }
+    const kv::NetworkCommand command = kv::BuildNetworkCommand(wanted);
+    if (args.Has("--dry-run")) {
+        std::fprintf(io.out, "%s\n", HexBytes(command.data(), command.size()).c_str());
+        return status::OK;
+    }
+
+    const ExchangeReport r =
+        ExchangeCommand(command.data(), int(command.size()), mac, link.cards, link.timeout);
+    if (r.outcome == ExchangeReport::NOT_SENT) {
+        Say(io, MacText(mac) + ": " + r.error);
+        return status::NETWORK;
+    }
+    if (r.outcome != ExchangeReport::ACKNOWLEDGED) {
+        Say(io, MacText(mac) + ": " + FailureReason(r, link.timeout) +
+                    "; the command may still have reached it: scan to see");
+        return status::FAILED;
+    }
+    if (args.Has("--verify")) {
+        FoundUnit now;
+        if (FindUnit(io, mac, link, now) != status::OK) {
+            Say(io, MacText(mac) + ": acknowledged, but did not answer the scan that verifies");
+            return status::MISMATCH;
+        }
+        const std::string diff = Differences(kv::SettingsOf(now.record), wanted);
+        if (!diff.empty()) {
+            Say(io, MacText(mac) + ": acknowledged, but it reports " + diff);
+            return status::MISMATCH;
+        }
+    }
+    if (io.errTerminal)
+        Say(io, MacText(mac) + ": acknowledged" + (args.Has("--verify") ? " and verified" : ""));
+    return status::OK;
+}
+
+}  // namespace kvcli

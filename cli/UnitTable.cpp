@@ -1,0 +1,112 @@
+#include "cli/UnitTable.h"
+
+#include <algorithm>
+
+#include "cli/Json.h"
+
+namespace kvcli {
+
+const std::vector<std::string>& UnitColumns() {
+    static const std::vector<std::string> columns = {
+        "mac",   "firmware", "ip",    "netmask", "port1", "type1", "port2",
+        "type2", "port3",    "type3", "port4",   "type4", "card"};
+    return columns;
+}
+
+std::vector<std::string> UnitFields(const FoundUnit& unit) {
+    const kv::DeviceRecord& r = unit.record;
+    std::vector<std::string> f = {
+        kv::FormatMac(r.macAddress()), kv::FormatFirmware(r.fwMajor(), r.fwMinor()),
+        kv::FormatDottedQuad(r.ipAddress()), kv::FormatDottedQuad(r.netmask())};
+    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+        f.push_back(std::to_string(r.tcpPort(k)));
+        f.push_back(TypeText(r.portTypeCode(k)));
+    }
+    f.push_back(unit.card);
+    return f;
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+namespace {
+
+void WriteCsv(FILE* out, const std::vector<FoundUnit>& units) {
+    auto line = [out](const std::vector<std::string>& fields) {
+        std::string text;
+        for (size_t i = 0; i < fields.size(); ++i) text += (i ? "," : "") + CsvField(fields[i]);
+        std::fprintf(out, "%s\n", text.c_str());
+    };
+    line(UnitColumns());
+    for (const FoundUnit& u : units) line(UnitFields(u));
+}
+
+bool IsNumberColumn(const std::string& name) { return name.rfind("port", 0) == 0; }
+
+void WriteJson(FILE* out, const std::vector<FoundUnit>& units) {
+    const auto& columns = UnitColumns();
+    std::fprintf(out, "[");
+    for (size_t u = 0; u < units.size(); ++u) {
+        const auto fields = UnitFields(units[u]);
+        std::string text = u ? ",\n  {" : "\n  {";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            text += (i ? ", " : "") + JsonString(columns[i]) + ": ";
+            text += IsNumberColumn(columns[i]) ? fields[i] : JsonString(fields[i]);
+        }
+        std::fprintf(out, "%s}", text.c_str());
+    }
+    std::fprintf(out, units.empty() ? "]\n" : "\n]\n");
+}
+
+// One line per serial port; the unit's own columns on its first line only.
+void WriteTable(FILE* out, const std::vector<FoundUnit>& units) {
+    if (units.empty()) return;
+    const std::vector<std::string> head = {"MAC",  "FIRMWARE", "IP ADDRESS", "NETMASK",
+                                           "CARD", "PORT",     "TCP",        "EQUIPMENT"};
+    std::vector<std::vector<std::string>> rows = {head};
+    for (const FoundUnit& u : units) {
+        const auto f = UnitFields(u);
+        for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
+            const bool first = k == 0;
+            rows.push_back({first ? f[0] : "", first ? f[1] : "", first ? f[2] : "",
+                            first ? f[3] : "", first ? f[12] : "", std::to_string(k + 1),
+                            f[size_t(4 + 2 * k)], f[size_t(5 + 2 * k)]});
+        }
+    }
+    std::vector<size_t> width(head.size(), 0);
+    for (const auto& row : rows)
+        for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+    for (const auto& row : rows) {
+        std::string text;
+        for (size_t i = 0; i < row.size(); ++i) {
+            text += row[i];
+            if (i + 1 < row.size()) text += std::string(width[i] - row[i].size() + 2, ' ');
+        }
+        std::fprintf(out, "%s\n", text.c_str());
+    }
+}
+
+}  // namespace
+
+void WriteUnits(FILE* out, Format format, const std::vector<FoundUnit>& units) {
+    switch (format) {
+        case Format::CSV:
+            WriteCsv(out, units);
+            break;
+        case Format::JSON:
+            WriteJson(out, units);
+            break;
+        case Format::TABLE:
+            WriteTable(out, units);
+            break;
+    }
+}
+
+}  // namespace kvcli

@@ -1,0 +1,154 @@
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/Commands.h"
+#include "cli/Exchange.h"
+#include "cli/Status.h"
+#include "wire/Commands.h"
+
+namespace kvcli {
+
+namespace {
+
+// More than any field can take, so an over-long password is told apart
+// without reading a whole file into memory.
+constexpr size_t READ_LIMIT = 4096;
+
+bool ReadAtMost(FILE* in, std::string& text) {
+    text.clear();
+    char buf[512];
+    size_t n;
+    while (text.size() <= READ_LIMIT && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        text.append(buf, n);
+    return !std::ferror(in);
+}
+
+// One line typed at the terminal, not echoed.
+bool ReadHidden(const Io& io, const std::string& prompt, std::string& text) {
+    const int fd = fileno(io.in);
+    termios old{};
+    const bool hide = tcgetattr(fd, &old) == 0;
+    if (hide) {
+        termios quiet = old;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    std::fputs(prompt.c_str(), io.err);
+    std::fflush(io.err);
+    text.clear();
+    int c;
+    while ((c = std::fgetc(io.in)) != EOF && c != '\n' && text.size() <= READ_LIMIT)
+        text += char(c);
+    if (hide) tcsetattr(fd, TCSAFLUSH, &old);
+    std::fputs("\n", io.err);
+    return !std::ferror(io.in);
+}
+
+// The text as the unit's 30-byte field takes it; false with the reason.
+bool FieldBytes(const std::string& what, const std::string& utf8, std::string& bytes,
+                std::string& why) {
+    std::string reason;
+    if (!Latin1FromUtf8(utf8, bytes, reason)) {
+        why = "the " + what + " cannot be sent: " + reason;
+        return false;
+    }
+    if (bytes.find(char(kv::WIRELESS_FILL_BYTE)) != std::string::npos) {
+        why = "the " + what + " holds the byte 0x04, which a unit takes for the end of the text";
+        return false;
+    }
+    if (bytes.size() > size_t(kv::WIRELESS_FIELD_LEN)) {
+        why = "the " + what + " is " +
+              (bytes.size() > READ_LIMIT ? "more than " + std::to_string(READ_LIMIT)
+                                         : std::to_string(bytes.size())) +
+              " characters long; a unit takes at most " + std::to_string(kv::WIRELESS_FIELD_LEN) +
+              " (the wizard would cut it; kvctl does not)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunWifi(const std::vector<std::string>& argv, const Io& io) {
+    std::vector<OptionSpec> specs = LinkOptionSpecs();
+    specs.insert(specs.end(), {{"--timeout", true, false},
+                               {"--connection", true, false},
+                               {"--user", true, false},
+                               {"--password-file", true, false},
+                               {"--password-stdin", false, false}});
+    Args args;
+    std::string error;
+    if (!ParseArgs(argv, specs, args, error)) return UsageError(io, "wifi", error);
+    Mac mac;
+    if (const int s = ReadMacArgument(io, "wifi", args, mac); s != status::OK) return s;
+
+    kv::WirelessSettings w;
+    std::memcpy(w.macAddress, mac.data(), 6);
+    const auto connection = args.Value("--connection");
+    if (!connection) return UsageError(io, "wifi", "--connection wireless|ethernet is needed");
+    std::string lower = *connection;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (lower == "wireless") {
+        w.connectionIndex = 0;
+    } else if (lower == "ethernet") {
+        w.connectionIndex = 1;
+    } else {
+        return UsageError(io, "wifi",
+                          "--connection is wireless or ethernet, not '" + *connection + "'");
+    }
+    const auto user = args.Value("--user");
+    if (!user) return UsageError(io, "wifi", "--user NAME is needed");
+    const auto file = args.Value("--password-file");
+    if (file.has_value() == args.Has("--password-stdin"))
+        return UsageError(io, "wifi",
+                          "the password comes from --password-file FILE or --password-stdin (one "
+                          "of them), never from the command line");
+    LinkOptions link;
+    if (const int s = ReadLinkOptions(io, "wifi", args, link); s != status::OK) return s;
+
+    std::string typed;
+    if (file) {
+        FILE* in = std::fopen(file->c_str(), "rb");
+        if (!in)
+            return UsageError(io, "wifi", "cannot read " + *file + ": " + std::strerror(errno));
+        const bool read = ReadAtMost(in, typed);
+        std::fclose(in);
+        if (!read) return UsageError(io, "wifi", "cannot read " + *file);
+    } else if (io.inTerminal) {
+        if (!ReadHidden(io, "Password for " + MacText(mac) + ": ", typed))
+            return UsageError(io, "wifi", "cannot read the password from standard input");
+    } else if (!ReadAtMost(io.in, typed)) {
+        return UsageError(io, "wifi", "cannot read the password from standard input");
+    }
+    if (!typed.empty() && typed.back() == '\n') typed.pop_back();
+
+    std::string why;
+    if (!FieldBytes("user name", *user, w.userName, why) ||
+        !FieldBytes("password", typed, w.password, why)) {
+        Say(io, NothingSent(why));
+        return status::REFUSED;
+    }
+
+    FoundUnit unit;
+    if (const int s = FindUnit(io, mac, link, unit); s != status::OK) return s;
+    const kv::WirelessCommand command = kv::BuildWirelessCommand(w);
+    const ExchangeReport r =
+        ExchangeCommand(command.data(), int(command.size()), mac, link.cards, link.timeout);
+    if (r.outcome == ExchangeReport::NOT_SENT) {
+        Say(io, MacText(mac) + ": " + r.error);
+        return status::NETWORK;
+    }
+    if (r.outcome != ExchangeReport::ACKNOWLEDGED) {
+        Say(io, MacText(mac) + ": " + FailureReason(r, link.timeout) +
+                    "; the command may still have reached it");
+        return status::FAILED;
+    }
+    if (io.errTerminal) Say(io, MacText(mac) + ": wireless settings acknowledged");
+    return status::OK;
+}
+
+}  // namespace kvcli

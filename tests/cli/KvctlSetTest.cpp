@@ -1,0 +1,304 @@
+// kvctl set and wifi against kvunit on a private segment: the bytes that
+// reach the unit, the port rules, and the ways an exchange can fail.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/Kvctl.h"
+#include "tests/support/Kvunit.h"
+#include "tests/support/Segment.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+using kvtest::Kvunit;
+using kvtest::RunKvctl;
+using kvtest::TempFile;
+using Bytes = std::vector<uint8_t>;
+
+const std::string MAC = "00:0A:3B:F1:02:7C";
+// A type code the wizard's lists do not know (':') and "none" ('0').
+const char* const UNIT =
+    "00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 :A;0 4001,4002,4003,4004\n";
+
+// The reply's bytes 5-30, which a command restating the unit carries as its bytes 3-28.
+Bytes Settings(const Bytes& reply) { return Bytes(reply.begin() + 5, reply.end()); }
+
+class KvctlSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("KV_SEGMENT")) GTEST_SKIP() << "needs scripts/netns-run";
+    }
+
+    // kvunit playing UNIT with extra options.
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--file", m_file.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_unit = std::make_unique<Kvunit>(args);
+        ASSERT_TRUE(m_unit->Start()) << m_unit->error();
+    }
+
+    // The unit's current reply, as it answers a scan.
+    Bytes CurrentReply() {
+        const auto r = RunKvctl({"scan", "--time", "0.2"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const auto replies = m_unit->WaitForEvents("send", "reply", 1);
+        return replies.empty() ? Bytes() : replies.back().Bytes();
+    }
+
+    // Every network/port command the unit received.
+    std::vector<Bytes> Commands(const char* kind = "KVS") {
+        std::vector<Bytes> all;
+        for (const auto& e : m_unit->Events("recv", kind)) all.push_back(e.Bytes());
+        return all;
+    }
+
+    TempFile m_file{UNIT};
+    std::unique_ptr<Kvunit> m_unit;
+};
+
+// Fields not given go back exactly as the unit reported them, ':' included;
+// each given field changes its own bytes and no others.
+TEST_F(KvctlSet, FieldsNotGivenGoBackByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::pair<size_t, uint8_t>> changed;  // command offset, new byte
+    };
+    const Case cases[] = {
+        {{"--ip", "10.9.8.7"}, {{3, 10}, {4, 9}, {5, 8}, {6, 7}}},
+        {{"--netmask", "255.255.0.0"}, {{9, 0}}},
+        {{"--port", "2=4010"}, {{24, 0xAA}}},
+        {{"--port", "3=:Power control"}, {{19, '6'}}},
+        {{"--port", "4=4044:0x3A", "--port", "1=4011:a"},
+         {{17, 'A'}, {20, ':'}, {22, 0xAB}, {28, 0xCC}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const Bytes before = CurrentReply();
+        ASSERT_EQ(before.size(), 31u);
+        const size_t sent = Commands().size();
+        std::vector<std::string> args = {"set", MAC};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = RunKvctl(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        const auto commands = m_unit->WaitForEvents("recv", "KVS", sent + 1);
+        ASSERT_EQ(commands.size(), sent + 1);
+        Bytes expected = {'K', 'V', 'S'};
+        const Bytes settings = Settings(before);
+        expected.insert(expected.end(), settings.begin(), settings.end());
+        for (const auto& [at, byte] : c.changed) expected[at] = byte;
+        EXPECT_EQ(commands.back().Bytes(), expected);
+    }
+}
+
+TEST_F(KvctlSet, PortRulesRefuseWithTheWizardsTextsAndSendNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    struct Case {
+        std::vector<std::string> ports;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"1=3000"}, 4, "Tcp port number cannot be 3000 or 5000-5010. (port1 is 3000)"},
+        {{"3=5000"}, 4, "Tcp port number cannot be 3000 or 5000-5010. (port3 is 5000)"},
+        {{"4=5010"}, 4, "Tcp port number cannot be 3000 or 5000-5010. (port4 is 5010)"},
+        // All reserved-port checks come before any uniqueness check.
+        {{"1=4003", "2=5005"}, 4, "Tcp port number cannot be 3000 or 5000-5010. (port2 is 5005)"},
+        {{"1=4004"}, 4, "Tcp port# 1 duplicates with others. All port numbers must be unique."},
+        {{"2=4004"}, 4, "Tcp port# 2 duplicates with others. All port numbers must be unique."},
+        {{"3=4004"}, 4, "Tcp port# 3 duplicates with port# 4. All port numbers must be unique."},
+        {{"1=0"}, 4, "--port 1=0: Enter a number between 1 and 65535. Nothing was sent.\n"},
+        {{"1=65536"}, 4, "--port 1=65536: Enter a number between 1 and 65535."},
+        {{"1=4x"}, 4, "--port 1=4x: Enter a whole number (digits only)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ports.back());
+        std::vector<std::string> args = {"set", MAC};
+        for (const auto& p : c.ports) args.insert(args.end(), {"--port", p});
+        const auto r = RunKvctl(args);
+        EXPECT_EQ(r.exitCode, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("othing was sent"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(Commands().empty()) << "a refused command went out";
+}
+
+// A command that is not acknowledged, or whose first answer is another
+// unit's, fails once the whole wait is over; a late but timely one succeeds.
+TEST_F(KvctlSet, AcknowledgementByTheWizardsRules) {
+    struct Case {
+        std::vector<std::string> unit;
+        std::vector<std::string> kvctl;
+        int status;
+        double minSeconds, maxSeconds;  // of the exchange, besides the scan
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--no-ack"}, {"--timeout", "1"}, 1, 1.0, 1.6, "no acknowledgement within 1.0 s"},
+        {{"--no-ack"}, {}, 1, 2.5, 3.1, "no acknowledgement within 2.5 s"},
+        {{"--fault", "foreign-ack"},
+         {"--timeout", "1"},
+         1,
+         1.0,
+         1.6,
+         "the first reply came from 00:0A:3B:F1:02:83"},
+        {{"--ack-delay", "400"}, {"--timeout", "1"}, 0, 0.4, 0.9, ""},
+        {{"--ack-delay", "1500"}, {"--timeout", "1"}, 1, 1.0, 1.6, "no acknowledgement within"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.back() + (c.kvctl.empty() ? "" : " " + c.kvctl.back()));
+        ASSERT_NO_FATAL_FAILURE(Start(c.unit));
+        std::vector<std::string> args = {"set", MAC, "--ip", "10.0.0.1"};
+        args.insert(args.end(), c.kvctl.begin(), c.kvctl.end());
+        const auto r = RunKvctl(args);
+        EXPECT_EQ(r.exitCode, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // The scan ends as soon as the unit answers, then the port falls
+        // quiet; kvunit's clock says how long that took, give or take the
+        // moments its log lines are written.
+        const auto sent = m_unit->WaitForEvents("recv", "KVS", 1);
+        ASSERT_EQ(sent.size(), 1u) << "sent once, never again";
+        const double scan = sent[0].t() - m_unit->Events("recv", "KVD").front().t();
+        EXPECT_LT(scan, 0.5);
+        EXPECT_GE(r.seconds, c.minSeconds);
+        EXPECT_GE(r.seconds - scan, c.minSeconds - 0.05) << "the wait ended early";
+        EXPECT_LT(r.seconds - scan, c.maxSeconds + 0.5);
+        m_unit->Stop();
+    }
+}
+
+// --dry-run prints the command that set would send, and sends no command.
+TEST_F(KvctlSet, DryRunPrintsTheBytesAndSendsNoCommand) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::vector<std::string> change = {"--port", "1=4500:6", "--netmask", "255.255.255.128"};
+    std::vector<std::string> args = {"set", MAC};
+    args.insert(args.end(), change.begin(), change.end());
+    args.push_back("--dry-run");
+    const auto dry = RunKvctl(args);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "4B 56 53 C0 A8 01 32 FF FF FF 80 00 0A 3B F1 02 7C 36 41 3B 30 11 94 0F A2 0F A3 0F "
+              "A4\n");
+    EXPECT_FALSE(m_unit->Events("recv", "KVD").empty()) << "the scan runs";
+    EXPECT_TRUE(Commands().empty());
+
+    args.pop_back();
+    const auto real = RunKvctl(args);
+    ASSERT_EQ(real.exitCode, 0) << real.err;
+    const auto sent = m_unit->WaitForEvents("recv", "KVS", 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(kvtest::KvunitEvent(sent[0]).Get("hex"),
+              "4b5653c0a80132ffffff80000a3bf1027c36413b3011940fa20fa30fa4");
+}
+
+TEST_F(KvctlSet, AUnitThatDoesNotAnswerIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto r = RunKvctl({"set", "00:0A:3B:F1:02:7D", "--ip", "10.0.0.1", "--time", "0.5"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(
+        r.err,
+        "kvctl: 00:0A:3B:F1:02:7D did not answer a scan of 0.5 s (1 other unit did); check its "
+        "cable and power, or run kvctl doctor\n");
+    EXPECT_TRUE(Commands().empty());
+}
+
+// A unit of the test's own that acknowledges every command but keeps its
+// settings: --verify catches it, and says what differs.
+TEST_F(KvctlSet, VerifyComparesWhatTheUnitNowReports) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto ok = RunKvctl({"set", MAC, "--port", "2=4020", "--verify"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(ok.err, "");
+    m_unit->Stop();
+
+    auto stubborn = kvtest::RunOnSegment([] {
+        kvtest::UdpPeer peer(3000);
+        if (!peer.IsBound()) return 1;
+        kvtest::SignalReady();
+        const uint8_t reply[31] = {'K', 'V',  'C',  4,    12,   192,  168,  1,    50,  255, 255,
+                                   255, 0,    0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C, '1', '2', '3',
+                                   '4', 0x0F, 0xA1, 0x0F, 0xA2, 0x0F, 0xA3, 0x0F, 0xA4};
+        while (const auto d = peer.Receive(5000))
+            peer.SendTo("255.255.255.255", 3001, reply, sizeof reply);
+        return 0;
+    });
+    ASSERT_TRUE(stubborn.WaitReady());
+    const auto r = RunKvctl({"set", MAC, "--ip", "192.168.1.60", "--port", "2=4020", "--verify"});
+    EXPECT_EQ(r.exitCode, 6) << r.err;
+    EXPECT_EQ(r.err,
+              "kvctl: 00:0A:3B:F1:02:7C: acknowledged, but it reports ip 192.168.1.50 (not "
+              "192.168.1.60), port2 4002 (not 4020)\n");
+}
+
+// The password from standard input, sent as the wizard would send what was
+// typed: Latin-1, filled with 0x04; one trailing newline dropped.
+TEST_F(KvctlSet, WifiSendsThePasswordFromStandardInput) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto r = RunKvctl(
+        {"wifi", MAC, "--connection", "ethernet", "--user", "J\xC3\xBCrgen", "--password-stdin"},
+        "s3cr\xC3\xA9t\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("s3cr"), std::string::npos);
+    const auto sent = m_unit->WaitForEvents("recv", "KVI", 1);
+    ASSERT_EQ(sent.size(), 1u);
+    Bytes expected = {'K', 'V', 'I', 0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C, '2'};
+    const std::string user = "J\xFCrgen", password = "s3cr\xE9t";
+    for (const std::string* field : {&user, &password}) {
+        expected.insert(expected.end(), field->begin(), field->end());
+        expected.resize(expected.size() + 30 - field->size(), 0x04);
+    }
+    EXPECT_EQ(sent[0].Bytes(), expected);
+    const auto applied = m_unit->WaitForEvents("apply", "KVI", 1);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].Get("password"), password);
+
+    // From a file: no trailing newline to drop; 30 characters fill the field.
+    TempFile file(std::string(30, 'p'));
+    const auto f = RunKvctl(
+        {"wifi", MAC, "--connection", "wireless", "--user", "", "--password-file", file.path()});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    const auto second = m_unit->WaitForEvents("recv", "KVI", 2);
+    ASSERT_EQ(second.size(), 2u);
+    Bytes both = {'K', 'V', 'I', 0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C, '1'};
+    both.resize(40, 0x04);
+    both.resize(70, 'p');
+    EXPECT_EQ(second[1].Bytes(), both);
+}
+
+// Text the wizard would cut or could not encode is refused, and nothing is
+// sent; the password itself is never printed.
+TEST_F(KvctlSet, WifiRefusesWhatItWouldHaveToCut) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    struct Case {
+        std::string user, password;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"u", std::string(31, 'x') + "\n",
+         "the password is 31 characters long; a unit takes at most 30"},
+        {std::string(31, 'u'), "pw", "the user name is 31 characters long"},
+        {"u", "eur\xE2\x82\xAC", "the password cannot be sent: character 4 lies outside Latin-1"},
+        {"u", "\xE9t\xE9", "the password cannot be sent: it is not UTF-8 text"},
+        {"u", "a\x04z", "the password holds the byte 0x04"},
+        {"u", std::string(100000, 'x'), "the password is more than 4096 characters long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto r = RunKvctl(
+            {"wifi", MAC, "--connection", "wireless", "--user", c.user, "--password-stdin"},
+            c.password);
+        EXPECT_EQ(r.exitCode, 4) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing was sent"), std::string::npos) << r.err;
+        if (c.password.size() > 2) {
+            EXPECT_EQ(r.err.find(c.password.substr(0, c.password.size() - 1)), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(m_unit->Events("recv").empty()) << "not even a scan";
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "tests/support/Screen.h"
+
+#include <QColor>
+#include <QFile>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "res/ResourceIds.h"
+
+namespace wiztest {
+
+using namespace res;
+
+namespace {
+
+QString PicturePath(int id) { return QStringLiteral(KV_ART_DIR "/picture-%1.bmp").arg(id); }
+
+// Bits per channel of the stored picture id: 8, or 5 for the 16-bit one.
+int ChannelBits(int id) {
+    QFile file(PicturePath(id));
+    if (!file.open(QIODevice::ReadOnly)) return 8;
+    const QByteArray header = file.read(30);
+    return header.size() == 30 && uint8_t(header[28]) == 16 ? 5 : 8;
+}
+
+// How far each channel of p has gone from background b towards white (0 the
+// background, 1 white); false when p is darker than b in some channel.
+// Channels where b is already nearly white tell nothing and are left out.
+bool Lightening(QRgb p, QRgb b, double& lo, double& hi) {
+    const int ps[3] = {qRed(p), qGreen(p), qBlue(p)}, bs[3] = {qRed(b), qGreen(b), qBlue(b)};
+    lo = 1;
+    hi = 0;
+    for (int c = 0; c < 3; ++c) {
+        if (ps[c] < bs[c] - 3) return false;
+        if (255 - bs[c] < 40) continue;
+        const double a = (ps[c] - bs[c]) / (255.0 - bs[c]);
+        lo = std::min(lo, a);
+        hi = std::max(hi, a);
+    }
+    if (lo > hi) lo = hi = 0;  // no channel told anything
+    return true;
+}
+
+std::string At(const QPoint& p) {
+    return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
+}
+
+// "" when rect holds white letters over the picture: each pixel the picture's
+// own or lightened evenly towards white, enough ink for a word, most of the
+// rectangle untouched, and the ink against the side it is aligned to.
+std::string WhiteLetters(const QImage& shot, const QImage& picture, const QRect& rect,
+                         Qt::Alignment align) {
+    int ink = 0, untouched = 0, left = rect.right() + 1, right = rect.left() - 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            double lo, hi;
+            if (!Lightening(shot.pixel(x, y), picture.pixel(x, y), lo, hi) || hi - lo > 0.15)
+                return "a pixel that is not white ink over the picture at " + At({x, y});
+            if (hi < 0.05) ++untouched;
+            if (lo > 0.8) {
+                ++ink;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    const int area = rect.width() * rect.height();
+    if (ink < 12) return "no white letters (" + std::to_string(ink) + " pixels of ink)";
+    if (untouched < area * 2 / 5) return "the picture does not show around the letters";
+    if ((align & Qt::AlignRight) && right < rect.right() - 4) return "letters not right-aligned";
+    if ((align & Qt::AlignLeft) && left > rect.left() + 4) return "letters not left-aligned";
+    return "";
+}
+
+// "" when rect hides the picture under a background of its own: one colour
+// over most of it, and hardly a pixel of the picture.
+std::string OwnBackground(const QImage& shot, const QImage& picture, const QRect& rect) {
+    std::map<QRgb, int> colours;
+    int pictureShows = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            ++colours[shot.pixel(x, y)];
+            pictureShows += shot.pixel(x, y) == picture.pixel(x, y);
+        }
+    const int area = rect.width() * rect.height();
+    int most = 0;
+    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    if (pictureShows > area / 10) return "the picture shows through an ordinary label";
+    if (most < area / 2) return "no background of its own";
+    return "";
+}
+
+}  // namespace
+
+QImage ExpectedPicture(int id) {
+    QImage image(PicturePath(id), "BMP");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector<QRect>& covered,
+                          const std::vector<std::pair<QRect, LabelCheck>>& labels) {
+    const QImage picture = ExpectedPicture(pictureId);
+    if (picture.isNull()) return "no picture " + std::to_string(pictureId) + " to compare with";
+    const QImage shot = shotIn.convertToFormat(QImage::Format_RGB32);
+    if (shot.width() > picture.width() || shot.height() > picture.height())
+        return "the window is larger than picture " + std::to_string(pictureId);
+
+    const int drop = 8 - ChannelBits(pictureId);
+    const QRgb keep = qRgb(0xFF >> drop, 0xFF >> drop, 0xFF >> drop);
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const QRect& r) { return r.contains(p); }))
+                continue;
+            // A 5-bit channel may be widened to 8 bits by shifting or by
+            // scaling: compare what both keep.
+            const QRgb s = shot.pixel(p) >> drop & keep, e = picture.pixel(p) >> drop & keep;
+            if (s != e && differing++ == 0) first = p;
+        }
+    std::string out;
+    if (differing)
+        out += std::to_string(differing) + " pixels differ from picture " +
+               std::to_string(pictureId) + ", the first at " + At(first) + "; ";
+    for (const auto& [rect, label] : labels) {
+        const std::string m = label.look == LabelLook::WhiteOnPicture
+                                  ? WhiteLetters(shot, picture, rect, label.align)
+                                  : OwnBackground(shot, picture, rect);
+        if (!m.empty()) out += "label " + std::to_string(label.id) + ": " + m + "; ";
+    }
+    return out;
+}
+
+std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
+                           const std::vector<LabelCheck>& labels) {
+    if (!window || !window->isVisible()) return "no window on the screen";
+    const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect client = window->rect().adjusted(frame, frame, -frame, -frame);
+    const QImage shot = whole.copy(client);
+
+    std::vector<QRect> covered;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) covered.push_back(child->geometry().translated(-frame, -frame));
+
+    std::string out;
+    std::vector<std::pair<QRect, LabelCheck>> placed;
+    for (const LabelCheck& label : labels) {
+        QWidget* control = window->findChild<QWidget*>(QStringLiteral("id%1").arg(label.id));
+        if (control && control->isVisible())
+            placed.push_back({control->geometry().translated(-frame, -frame), label});
+        else
+            out += "label " + std::to_string(label.id) + " is not shown; ";
+    }
+    return ImageMismatch(shot, pictureId, covered, placed) + out;
+}
+
+std::vector<LabelCheck> SettingsFormLabels() {
+    const Qt::Alignment R = Qt::AlignRight, L = Qt::AlignLeft;
+    const LabelLook W = LabelLook::WhiteOnPicture;
+    return {{IDC_LABEL_MAC, W, R},      {IDC_LABEL_IP, W, R},          {IDC_LABEL_NETMASK, W, R},
+            {IDC_LABEL_TCP_PORT, W, L}, {IDC_LABEL_DEVICE_TYPE, W, L}, {IDC_LABEL_PORT1, W, R},
+            {IDC_LABEL_PORT2, W, R},    {IDC_LABEL_PORT3, W, R},       {IDC_LABEL_PORT4, W, R}};
+}
+
+std::vector<LabelCheck> WirelessFormLabels() {
+    const LabelLook O = LabelLook::OwnBackground;
+    return {{IDC_LABEL_USERNAME, O, Qt::AlignRight},
+            {IDC_LABEL_PASSWORD, O, Qt::AlignRight},
+            {IDC_LABEL_CONNECTION, O, Qt::AlignRight}};
+}
+
+}  // namespace wiztest
