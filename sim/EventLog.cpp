@@ -112,11 +112,12 @@ void EventLog::Ready(int port, size_t units, bool unicast, size_t queueLimit) {
         .WriteTo(m_json);
 }
 
-void EventLog::Received(const std::string& from, const uint8_t* data, size_t kept, size_t len,
-                        const std::string& kind) {
-    Text("recv " + from + " " + kind + " (" + std::to_string(len) + " bytes)");
+void EventLog::Received(const std::string& from, const std::string& to, const uint8_t* data,
+                        size_t kept, size_t len, const std::string& kind) {
+    Text("recv " + from + " -> " + to + " " + kind + " (" + std::to_string(len) + " bytes)");
     Line(Now() - m_start, "recv")
         .Str("from", from)
+        .Str("to", to)
         .Num("len", (long long)len)
         .Str("kind", kind)
         .Str("hex", HexBytes(data, kept))

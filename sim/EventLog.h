@@ -6,9 +6,11 @@
 // kvunit started) and "event"; the other fields by event:
 //   ready   port (3000), units (how many it plays), reply_to ("broadcast" |
 //           "unicast"), queue_limit (most answers held back by a delay at once)
-//   recv    one per datagram received: from ("10.77.0.1:3001"), len (its full
-//           length), kind ("KVD" | "KVS" | "KVI" | "other": its first three
-//           bytes), hex (the bytes kept: at most 2048)
+//   recv    one per datagram received: from ("10.77.0.1:3001"), to (where it
+//           was sent: "255.255.255.255:3000" for a broadcast, the unit's
+//           address for a datagram to one host), len (its full length), kind
+//           ("KVD" | "KVS" | "KVI" | "other": its first three bytes), hex
+//           (the bytes kept: at most 2048)
 //   ignore  a datagram that did nothing: from, kind, len, reason ("bad-length"
 //           | "unknown-magic" | "unknown-mac"), mac (with "unknown-mac")
 //   apply   a command taken by a unit. kind "KVS": mac, ip, netmask ("a.b.c.d"),
@@ -47,8 +49,8 @@ public:
     EventLog(FILE* text, FILE* json);
 
     void Ready(int port, size_t units, bool unicast, size_t queueLimit);
-    void Received(const std::string& from, const uint8_t* data, size_t kept, size_t len,
-                  const std::string& kind);
+    void Received(const std::string& from, const std::string& to, const uint8_t* data, size_t kept,
+                  size_t len, const std::string& kind);
     void Ignored(const std::string& from, const std::string& kind, size_t len,
                  const std::string& reason, const std::string& mac);
     void AppliedNetwork(const SimUnit& unit);

@@ -48,6 +48,11 @@ bool UnitServer::Open(std::string& error) {
         m_socket.Close();
         return false;
     }
+    if (!m_socket.ReportArrivals()) {
+        error = std::string("cannot ask for each datagram's destination: ") + std::strerror(errno);
+        m_socket.Close();
+        return false;
+    }
     const int size = SEND_BUFFER;
     if (m_socket.SetOption(SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
         m_socket.SetOption(SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
@@ -102,10 +107,17 @@ void UnitServer::ReceiveWaiting() {
         const size_t len = size_t(n);
         const size_t kept = len < sizeof buf ? len : sizeof buf;
         const std::string sender = kvnet::FormatEndpoint(from);
+        // Where the datagram was sent, so a test can tell a send to
+        // 255.255.255.255 from one to a subnet's broadcast or to one host.
+        sockaddr_in dest{};
+        dest.sin_family = AF_INET;
+        dest.sin_addr = arrival.to;
+        dest.sin_port = htons(kv::DISCOVERY_PORT);
+        const std::string destination = kvnet::FormatEndpoint(dest);
         // The real length, so a cut datagram is never taken for a command; the
         // responder reads no further than the 70 bytes of the longest one.
         const Handling h = m_responder.Handle(buf, len);
-        m_log.Received(sender, buf, kept, len, h.kind);
+        m_log.Received(sender, destination, buf, kept, len, h.kind);
         if (!h.ignored.empty()) {
             m_log.Ignored(sender, h.kind, len, h.ignored, h.mac);
         } else if (h.applied) {

@@ -93,6 +93,12 @@ TEST_F(KvctlSet, FieldsNotGivenGoBackByteForByte) {
         for (const auto& [at, byte] : c.changed) expected[at] = byte;
         EXPECT_EQ(commands.back().Bytes(), expected);
     }
+    // As the wizard sends them: to 255.255.255.255, port 3000, from port 3001.
+    for (const char* kind : {"KVD", "KVS"})
+        for (const auto& e : m_unit->Events("recv", kind)) {
+            EXPECT_EQ(e.Get("to"), "255.255.255.255:3000") << kind;
+            EXPECT_EQ(e.Get("from"), "10.77.0.1:3001") << kind;
+        }
 }
 
 TEST_F(KvctlSet, PortRulesRefuseWithTheWizardsTextsAndSendNothing) {

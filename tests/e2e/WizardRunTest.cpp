@@ -155,6 +155,17 @@ protected:
 
     platform::ListView* List() { return m_wizard.GetListView(IDC_DEVICE_LIST); }
 
+    // Every datagram of kind went to 255.255.255.255, port 3000, from port
+    // 3001: a unit on a foreign subnet is reached only that way.
+    void ExpectLimitedBroadcast(const char* kind) {
+        const auto received = m_units->kvunit().Events("recv", kind);
+        EXPECT_FALSE(received.empty()) << kind;
+        for (const auto& e : received) {
+            EXPECT_EQ(e.Get("to"), "255.255.255.255:3000") << kind;
+            EXPECT_EQ(e.Get("from"), "10.77.0.1:3001") << kind;
+        }
+    }
+
     // On page 5: a click on row, then NEXT.
     [[nodiscard]] bool ChooseRow(int row) {
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowPoint(List(), row));
@@ -210,6 +221,7 @@ TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
         ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
         EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
         EXPECT_EQ(m_units->kvunit().WaitForEvents("recv", "KVD", 25).size(), 25u);
+        ExpectLimitedBroadcast("KVD");
 
         // BACK on 5: page 4 without a search; NEXT lists the same units again.
         ASSERT_TRUE(Click(m_wizard, IDC_BACK));
@@ -344,6 +356,8 @@ TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
         EXPECT_EQ(applied[0].Get("user"), "alice");
         EXPECT_EQ(applied[0].Get("password"), "s3cret");
         EXPECT_EQ(applied[0].Get("connection"), "2");
+        ExpectLimitedBroadcast("KVS");
+        ExpectLimitedBroadcast("KVI");
         ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
         EXPECT_PAGE(m_wizard, 7);
     });

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             at += 1 + len;
 
             const kvsim::Handling h = responder.Handle(d, len);
-            log.Received(from, d, len, len, h.kind);
+            log.Received(from, "255.255.255.255:3000", d, len, len, h.kind);
             Check(h.kind == "KVD" || h.kind == "KVS" || h.kind == "KVI" || h.kind == "other");
             if (!h.ignored.empty()) {
                 log.Ignored(from, h.kind, len, h.ignored, h.mac);

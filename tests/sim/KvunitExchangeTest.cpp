@@ -147,7 +147,8 @@ TEST_F(KvunitExchange, EachRequestGetsOneReplyPerUnit) {
         size_t recvLines = 0, sendLines = 0;
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);) {
-            recvLines += line.rfind("recv 10.77.0.1:3001 KVD (3 bytes)", 0) == 0;
+            recvLines +=
+                line.rfind("recv 10.77.0.1:3001 -> 255.255.255.255:3000 KVD (3 bytes)", 0) == 0;
             sendLines += line.rfind("send reply 00:0A:3B:", 0) == 0 &&
                          line.find(" -> " + c.to + ":3001") != std::string::npos;
         }
@@ -155,6 +156,25 @@ TEST_F(KvunitExchange, EachRequestGetsOneReplyPerUnit) {
         EXPECT_EQ(sendLines, replies) << out;
         EXPECT_EQ(m_unit->Stop(), 0);
     }
+}
+
+// The log tells a datagram sent to 255.255.255.255 from one sent to the
+// segment's broadcast address or to the unit alone, so tests can hold a
+// sender to the limited broadcast.
+TEST_F(KvunitExchange, TheLogSaysWhereEachDatagramWasSent) {
+    ASSERT_TRUE(StartUnits({"--units", "1"}));
+    const std::string destinations[] = {"255.255.255.255", "10.77.0.255", "10.77.0.2"};
+    for (const std::string& to : destinations) {
+        ASSERT_TRUE(m_computer.SendTo(KVD, to)) << to;
+        EXPECT_EQ(m_computer.ReceiveMany(1, 2000).size(), 1u) << "no reply to a request to " << to;
+    }
+    const auto received = m_unit->WaitForEvents("recv", "KVD", 3);
+    ASSERT_EQ(received.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(received[i].Get("to"), destinations[i] + ":3000");
+        EXPECT_EQ(received[i].Get("from"), "10.77.0.1:3001");
+    }
+    EXPECT_EQ(m_unit->Stop(), 0);
 }
 
 TEST_F(KvunitExchange, NetworkCommandIsAppliedAndAcknowledgedWithTheNewSettings) {

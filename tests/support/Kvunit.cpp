@@ -386,11 +386,15 @@ double ComputerSocket::Now() {
 }
 
 bool ComputerSocket::Broadcast(const std::vector<uint8_t>& bytes) {
+    return SendTo(bytes, "255.255.255.255");
+}
+
+bool ComputerSocket::SendTo(const std::vector<uint8_t>& bytes, const std::string& address) {
     if (m_fd < 0) return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(3000);
-    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return false;
     return sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                   sizeof to) == ssize_t(bytes.size());
 }

@@ -111,6 +111,8 @@ public:
 
     // To port 3000 of 255.255.255.255.
     bool Broadcast(const std::vector<uint8_t>& bytes);
+    // To port 3000 of address ("10.77.0.2", "10.77.0.255").
+    bool SendTo(const std::vector<uint8_t>& bytes, const std::string& address);
     std::optional<Arrival> Receive(int timeoutMs);
     // Until count datagrams came or timeoutMs passed without reaching it.
     std::vector<Arrival> ReceiveMany(size_t count, int timeoutMs);

@@ -99,6 +99,7 @@ TEST_F(CommandsTest, NetworkCommandReachesTheUnitByteForByte) {
         const auto received = unit->kvunit().WaitForEvents("recv", "KVS", before + 1);
         ASSERT_EQ(received.size(), before + 1);
         EXPECT_EQ(received.back().Get("from"), std::string(COMPUTER) + ":3001");
+        EXPECT_EQ(received.back().Get("to"), "255.255.255.255:3000");
         EXPECT_EQ(received.back().Bytes(), FromHex(c.hex));
     }
     // The command's socket is gone once it has answered.
