@@ -22,9 +22,10 @@ TEST(PictureWords, EveryPictureHasWordsAndEachTextIsDrawnOnce) {
         // The step pictures show "STEP" and the numeral in their column.
         const bool stepped = std::find(drawn.begin(), drawn.end(), "STEP") != drawn.end();
         EXPECT_EQ(stepped, words->step > 0) << id;
-        if (stepped)
+        if (stepped) {
             EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::to_string(words->step)),
                       drawn.end());
+        }
     }
     for (int id : {0, 131, 143, 128}) EXPECT_EQ(res::FindPictureWords(id), nullptr) << id;
 }
