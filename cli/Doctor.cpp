@@ -226,7 +226,7 @@ CheckSection Firewall() {
             {Finding::NOTE,
              "firewalld is running; unless its zone opens UDP port 3001 it "
              "drops the units' answers",
-             "sudo firewall-cmd --add-port=3001/udp (add --permanent to keep it)"});
+             "sudo firewall-cmd --permanent --add-port=3001/udp && sudo firewall-cmd --reload"});
     if (s.findings.empty()) {
         const std::string modules = ReadText("/proc/modules", ok);
         if (modules.find("nf_tables ") != std::string::npos ||
