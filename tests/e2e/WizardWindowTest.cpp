@@ -265,6 +265,9 @@ TEST_P(PageOnScreen, ItsPictureLabelsAndList) {
     BoxRecorder boxes;
     CKVWizardDlg wizard;
     RunModal(wizard, [&] {
+        // Shown first, so the page is what the window repaints when it turns
+        // to it, not its first paint.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.widget()));
         ASSERT_TRUE(BringToPage(wizard, page, kUnits));
         ASSERT_PAGE(wizard, page);
         std::vector<LabelCheck> labels;

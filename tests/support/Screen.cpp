@@ -2,12 +2,16 @@
 
 #include <QColor>
 #include <QFile>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "platform/FlatButton.h"
 #include "res/ResourceIds.h"
 
 namespace wiztest {
@@ -92,6 +96,20 @@ std::string OwnBackground(const QImage& shot, const QImage& picture, const QRect
     return "";
 }
 
+// What the window has put on the screen. The offscreen platform keeps each
+// window's painted image, so a change the window was never asked to repaint
+// shows here, where a fresh render (QWidget::grab) would paint it anew.
+// Repaints already asked for come on the platform's next frame, a few
+// milliseconds on: the wait lets them through. Where the platform cannot
+// grab, the fresh render is the best there is.
+QImage OnScreen(QWidget* window) {
+    QTest::qWait(20);
+    QImage image;
+    if (QScreen* screen = window->screen()) image = screen->grabWindow(window->winId()).toImage();
+    if (image.size() != window->size()) image = window->grab().toImage();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 QImage ExpectedPicture(int id) {
@@ -130,7 +148,7 @@ std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector
         const std::string m = label.look == LabelLook::WhiteOnPicture
                                   ? WhiteLetters(shot, picture, rect, label.align)
                                   : OwnBackground(shot, picture, rect);
-        if (!m.empty()) out += "label " + std::to_string(label.id) + ": " + m + "; ";
+        if (!m.empty()) out += "control " + std::to_string(label.id) + ": " + m + "; ";
     }
     return out;
 }
@@ -138,7 +156,7 @@ std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector
 std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
                            const std::vector<LabelCheck>& labels) {
     if (!window || !window->isVisible()) return "no window on the screen";
-    const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = OnScreen(window);
     const QRect client = window->rect().adjusted(frame, frame, -frame, -frame);
     const QImage shot = whole.copy(client);
 
@@ -155,6 +173,12 @@ std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
         else
             out += "label " + std::to_string(label.id) + " is not shown; ";
     }
+    // The buttons are white words on the picture too, centred.
+    for (auto* button : window->findChildren<platform::FlatButton*>(Qt::FindDirectChildrenOnly))
+        if (button->isVisible() && button->isEnabled())
+            placed.push_back({button->geometry().translated(-frame, -frame),
+                              {button->objectName().mid(2).toInt(), LabelLook::WhiteOnPicture,
+                               Qt::AlignHCenter}});
     return ImageMismatch(shot, pictureId, covered, placed) + out;
 }
 
