@@ -140,7 +140,9 @@ TEST_F(SearchTest, WithoutUnitsSends25RequestsThenWaitsQuietlyForTheUser) {
     EXPECT_EQ(stateAtEnd, 1);
     EXPECT_EQ(CPopupDlg::PictureId(stateAtEnd), res::IDB_NOT_FOUND);
     EXPECT_EQ(ticksBeforeExit, CPopupDlg::SEARCH_TICKS) << "ticks went on counting after the 25th";
-    EXPECT_NEAR(endedAt - popup.openedAt, 5.0, 0.6);
+    // 25 ticks of 200 ms: a shorter period would end the search early.
+    EXPECT_GT(endedAt - popup.openedAt, 4.85);
+    EXPECT_LT(endedAt - popup.openedAt, 5.6);
 
     EXPECT_EQ(result, platform::IDCANCEL);
     EXPECT_EQ(popup.m_bExit, 1);
@@ -155,7 +157,7 @@ TEST_F(SearchTest, WithoutUnitsSends25RequestsThenWaitsQuietlyForTheUser) {
         << "the first request must wait for the first tick";
     EXPECT_LT(seen.front() - popup.openedAt, 0.40);
     const double meanInterval = (seen.back() - seen.front()) / 24;
-    EXPECT_GT(meanInterval, 0.180);
+    EXPECT_GT(meanInterval, 0.192);
     EXPECT_LT(meanInterval, 0.260);
     // The 2 s of waiting before EXIT went by without a request.
     EXPECT_LT(seen.back(), endedAt + 0.1);

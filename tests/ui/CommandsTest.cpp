@@ -3,6 +3,9 @@
 // what the user is told, and that the next press starts afresh.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/ComboBox.h"
 #include "platform/IpAddressCtrl.h"
 #include "res/ResourceIds.h"
@@ -186,41 +189,63 @@ TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWa
     }
 }
 
-// A reply with the unit's MAC under another magic is no acknowledgement,
-// and the real one behind it cannot rescue the exchange; the next press
-// opens a new socket and succeeds.
-TEST_F(CommandsTest, AnotherMagicIsNoAcknowledgementAndTheNextPressStartsAfresh) {
-    auto unit = kvtest::RunOnSegment([] {
+// Only the first 31 bytes that arrive decide, whatever datagrams carry
+// them: a reply under another magic, 30 bytes of one (the acknowledgement's
+// first byte makes the 31st), or a datagram longer than the area the bytes
+// are read into each fail the press, and the real acknowledgement behind
+// cannot rescue it. The next press opens a new socket and succeeds.
+TEST_F(CommandsTest, WhatArrivesFirstDecidesAndTheNextPressStartsAfresh) {
+    struct Case {
+        const char* name;
+        size_t length;  // of the reply under another magic, cut or padded with zeros
+    };
+    const Case cases[] = {{"a reply under another magic", 31},
+                          {"30 bytes of one", 30},
+                          {"a datagram longer than the collecting area", 124}};
+    std::vector<std::vector<uint8_t>> firsts;
+    for (const Case& c : cases) {
+        firsts.push_back(popuptest::Bytes(FORM_UNIT.ReplyBytes("KVX")));
+        firsts.back().resize(c.length, 0);
+    }
+    auto unit = kvtest::RunOnSegment([firsts] {
         kvtest::UdpPeer peer(kv::DISCOVERY_PORT);
         if (!peer.IsBound()) return 1;
         kvtest::SignalReady();
-        const kvtest::Reply wrongMagic = FORM_UNIT.ReplyBytes("KVX");
         const kvtest::Reply ack = FORM_UNIT.ReplyBytes();
-        for (int press = 0; press < 2; ++press) {
-            const auto command = peer.Receive(10000);
-            if (!command) return 10 + press;
-            if (command->bytes.size() != 29 || command->bytes[2] != 'S') return 20 + press;
-            if (command->fromAddress != COMPUTER || command->fromPort != kv::LOCAL_PORT)
-                return 30 + press;
-            if (press == 0 && !peer.SendTo(COMPUTER, kv::LOCAL_PORT, popuptest::Bytes(wrongMagic)))
-                return 40;
-            if (!peer.SendTo(COMPUTER, kv::LOCAL_PORT, popuptest::Bytes(ack))) return 41;
+        for (const std::vector<uint8_t>& first : firsts) {
+            for (int press = 0; press < 2; ++press) {
+                const auto command = peer.Receive(10000);
+                if (!command) return 10 + press;
+                if (command->bytes.size() != 29 || command->bytes[2] != 'S') return 20 + press;
+                if (command->fromAddress != COMPUTER || command->fromPort != kv::LOCAL_PORT)
+                    return 30 + press;
+                if (press == 0) {
+                    if (!peer.SendTo(COMPUTER, kv::LOCAL_PORT, first)) return 40;
+                    // Apart, so the wait reads the first on its own.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+                if (!peer.SendTo(COMPUTER, kv::LOCAL_PORT, popuptest::Bytes(ack))) return 41;
+            }
         }
         return peer.Receive(500) ? 50 : 0;
     });
     ASSERT_TRUE(unit.WaitReady());
 
-    double start = MonotonicNow();
-    EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
-    EXPECT_GT(MonotonicNow() - start, 2.45);
-    EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.boxes.clear();
+        double start = MonotonicNow();
+        EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
+        EXPECT_GT(MonotonicNow() - start, 2.45);
+        EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
 
-    m_boxes.boxes.clear();
-    start = MonotonicNow();
-    EXPECT_TRUE(m_page.wizard.SendNetworkSettings());
-    EXPECT_LT(MonotonicNow() - start, 1.0);
-    EXPECT_TRUE(m_boxes.boxes.empty());
-    EXPECT_EQ(unit.Wait(), 0) << "the segment saw other commands than the two presses";
+        m_boxes.boxes.clear();
+        start = MonotonicNow();
+        EXPECT_TRUE(m_page.wizard.SendNetworkSettings());
+        EXPECT_LT(MonotonicNow() - start, 1.0);
+        EXPECT_TRUE(m_boxes.boxes.empty());
+    }
+    EXPECT_EQ(unit.Wait(), 0) << "the segment saw other commands than the presses";
 }
 
 }  // namespace
