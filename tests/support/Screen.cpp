@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -9,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
+#include "platform/DialogTemplate.h"
 #include "platform/FlatButton.h"
+#include "platform/StaticControl.h"
 #include "res/ResourceIds.h"
 
 namespace wiztest {
@@ -52,6 +56,17 @@ std::string At(const QPoint& p) {
     return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
 }
 
+// Letters that reach a rectangle's top or bottom row were cut there; inkAt
+// tells where a letter's strokes are.
+std::string CutAtAnEdge(const QRect& rect, const std::function<bool(int, int)>& inkAt) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        if (inkAt(x, rect.top())) return "letters cut at the top, at " + At({x, rect.top()});
+        if (inkAt(x, rect.bottom()))
+            return "letters cut at the bottom, at " + At({x, rect.bottom()});
+    }
+    return "";
+}
+
 // "" when rect holds white letters over the picture: each pixel the picture's
 // own or lightened evenly towards white, enough ink for a word, most of the
 // rectangle untouched, and the ink against the side it is aligned to.
@@ -72,6 +87,14 @@ std::string WhiteLetters(const QImage& shot, const QImage& picture, const QRect&
         }
     const int area = rect.width() * rect.height();
     if (ink < 12) return "no white letters (" + std::to_string(ink) + " pixels of ink)";
+    if (const std::string cut = CutAtAnEdge(
+            rect,
+            [&](int x, int y) {
+                double lo, hi;
+                return Lightening(shot.pixel(x, y), picture.pixel(x, y), lo, hi) && hi > 0.3;
+            });
+        !cut.empty())
+        return cut;
     if (untouched < area * 2 / 5) return "the picture does not show around the letters";
     if ((align & Qt::AlignRight) && right < rect.right() - 4) return "letters not right-aligned";
     if ((align & Qt::AlignLeft) && left > rect.left() + 4) return "letters not left-aligned";
@@ -93,7 +116,13 @@ std::string OwnBackground(const QImage& shot, const QImage& picture, const QRect
     for (const auto& [colour, count] : colours) most = std::max(most, count);
     if (pictureShows > area / 10) return "the picture shows through an ordinary label";
     if (most < area / 2) return "no background of its own";
-    return "";
+    QRgb background = 0;
+    for (const auto& [colour, count] : colours)
+        if (count == most) background = colour;
+    return CutAtAnEdge(rect, [&](int x, int y) {
+        const QRgb p = shot.pixel(x, y);
+        return std::abs(qGray(p) - qGray(background)) > 60;
+    });
 }
 
 // What the window has put on the screen. The offscreen platform keeps each
@@ -108,6 +137,20 @@ QImage OnScreen(QWidget* window) {
     if (QScreen* screen = window->screen()) image = screen->grabWindow(window->winId()).toImage();
     if (image.size() != window->size()) image = window->grab().toImage();
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// "" when every word of label shows, laid out as the label lays it out; a
+// word wrapped onto a line below the label's height is lost to the user.
+std::string WordsLost(const platform::StaticControl& label) {
+    const int flags =
+        (label.Style() & platform::SS_CENTERIMAGE) ? Qt::TextSingleLine : Qt::TextWordWrap;
+    const QRect need =
+        QFontMetrics(label.FittedFont()).boundingRect(label.rect(), flags, label.PlainText());
+    if (need.height() <= label.height() && need.width() <= label.width()) return "";
+    return "label " + label.objectName().mid(2).toStdString() + " (\"" +
+           label.PlainText().toStdString() + "\") needs " + std::to_string(need.width()) + "x" +
+           std::to_string(need.height()) + " px and has " + std::to_string(label.width()) + "x" +
+           std::to_string(label.height()) + "; ";
 }
 
 }  // namespace
@@ -165,20 +208,41 @@ std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
         if (child->isVisible()) covered.push_back(child->geometry().translated(-frame, -frame));
 
     std::string out;
+    // Controls may share a border pixel or two (the edits of the port rows
+    // are taller than their spacing); one control over another is a fault.
+    std::vector<QWidget*> shown;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow()) shown.push_back(child);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const QRect both = shown[i]->geometry() & shown[j]->geometry();
+            if (both.width() > 3 && both.height() > 3)
+                out += shown[i]->objectName().toStdString() + " and " +
+                       shown[j]->objectName().toStdString() + " overlap; ";
+        }
     std::vector<std::pair<QRect, LabelCheck>> placed;
     for (const LabelCheck& label : labels) {
         QWidget* control = window->findChild<QWidget*>(QStringLiteral("id%1").arg(label.id));
-        if (control && control->isVisible())
+        if (control && control->isVisible()) {
             placed.push_back({control->geometry().translated(-frame, -frame), label});
-        else
+            if (auto* words = dynamic_cast<platform::StaticControl*>(control))
+                out += WordsLost(*words);
+        } else
             out += "label " + std::to_string(label.id) + " is not shown; ";
     }
     // The buttons are white words on the picture too, centred.
     for (auto* button : window->findChildren<platform::FlatButton*>(Qt::FindDirectChildrenOnly))
-        if (button->isVisible() && button->isEnabled())
-            placed.push_back({button->geometry().translated(-frame, -frame),
+        if (button->isVisible() && button->isEnabled()) {
+            // Inside the frame a focused button draws round its edge.
+            placed.push_back({button->geometry().translated(-frame, -frame).adjusted(1, 1, -1, -1),
                               {button->objectName().mid(2).toInt(), LabelLook::WhiteOnPicture,
                                Qt::AlignHCenter}});
+            QFont bold = button->font();
+            bold.setBold(true);
+            const QSize need = QFontMetrics(bold).size(Qt::TextShowMnemonic, button->text());
+            if (need.width() > button->width() - 2 || need.height() > button->height() - 2)
+                out += "button " + button->text().toStdString() + " is cut; ";
+        }
     return ImageMismatch(shot, pictureId, covered, placed) + out;
 }
 
