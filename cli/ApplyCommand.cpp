@@ -43,11 +43,11 @@ struct FileCloser {
 }  // namespace
 
 int RunApply(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = LinkOptionSpecs();
-    specs.insert(specs.end(), {{"--timeout", true, false}, {"--results", true, false}});
+    std::vector<OptionDef> defs = LinkOptionDefs();
+    defs.insert(defs.end(), {{"--timeout", true, false}, {"--results", true, false}});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, specs, args, error)) return UsageError(io, "apply", error);
+    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "apply", error);
     if (args.positional.size() != 1)
         return UsageError(io, "apply",
                           args.positional.empty()

@@ -21,8 +21,8 @@ std::vector<std::string> Args::Values(const std::string& name) const {
     return values;
 }
 
-bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
-               Args& out, std::string& error) {
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionDef>& defs, Args& out,
+               std::string& error) {
     Args parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -45,25 +45,25 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpe
                 hasValue = true;
             }
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs)
-            if (name == s.name) spec = &s;
-        if (!spec) {
+        const OptionDef* known = nullptr;
+        for (const OptionDef& s : defs)
+            if (name == s.name) known = &s;
+        if (!known) {
             error = "unknown option '" + arg + "'";
             return false;
         }
-        if (!spec->takesValue && hasValue) {
+        if (!known->takesValue && hasValue) {
             error = "option " + name + " takes no value";
             return false;
         }
-        if (spec->takesValue && !hasValue) {
+        if (known->takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 error = "option " + name + " needs a value";
                 return false;
             }
             value = args[++i];
         }
-        if (!spec->repeatable && parsed.Has(name)) {
+        if (!known->repeatable && parsed.Has(name)) {
             error = "option " + name + " is given twice";
             return false;
         }

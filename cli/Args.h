@@ -8,7 +8,7 @@
 
 namespace kvcli {
 
-struct OptionSpec {
+struct OptionDef {
     const char* name;  // "--ip", or "-h"
     bool takesValue;
     bool repeatable;  // otherwise a second use is an error
@@ -24,7 +24,7 @@ struct Args {
 };
 
 // False with a one-line reason.
-bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
-               Args& out, std::string& error);
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionDef>& defs, Args& out,
+               std::string& error);
 
 }  // namespace kvcli

@@ -26,7 +26,7 @@ std::string NothingSent(const std::string& message);
 
 // The options every command that talks to units takes (those that send a
 // command add --timeout).
-const std::vector<OptionSpec>& LinkOptionSpecs();
+const std::vector<OptionDef>& LinkOptionDefs();
 
 struct LinkOptions {
     double scanSeconds = 2.0;  // --time

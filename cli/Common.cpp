@@ -21,9 +21,9 @@ std::string NothingSent(const std::string& message) {
     return message + "; nothing was sent";
 }
 
-const std::vector<OptionSpec>& LinkOptionSpecs() {
-    static const std::vector<OptionSpec> options = {{"--time", true, false},
-                                                    {"--interface", true, true}};
+const std::vector<OptionDef>& LinkOptionDefs() {
+    static const std::vector<OptionDef> options = {{"--time", true, false},
+                                                   {"--interface", true, true}};
     return options;
 }
 

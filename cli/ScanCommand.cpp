@@ -16,11 +16,11 @@ std::string CardNames(const CardChoice& c) {
 }  // namespace
 
 int RunScan(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = LinkOptionSpecs();
-    specs.push_back({"--format", true, false});
+    std::vector<OptionDef> defs = LinkOptionDefs();
+    defs.push_back({"--format", true, false});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, specs, args, error)) return UsageError(io, "scan", error);
+    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "scan", error);
     if (!args.positional.empty())
         return UsageError(io, "scan", "unexpected argument '" + args.positional[0] + "'");
     Format format = io.outTerminal ? Format::TABLE : Format::CSV;

@@ -10,15 +10,15 @@ namespace {
 
 // "N=TCP", "N=TCP:TYPE" or "N=:TYPE". status::OK, or the status after telling
 // why: a port number the wizard would refuse is refused with its message.
-int ReadPortOption(const Io& io, const std::string& spec, Changes& changes) {
-    const std::string option = "--port " + spec;
-    const size_t eq = spec.find('=');
-    if (eq != 1 || spec[0] < '1' || spec[0] > '4')
+int ReadPortOption(const Io& io, const std::string& text, Changes& changes) {
+    const std::string option = "--port " + text;
+    const size_t eq = text.find('=');
+    if (eq != 1 || text[0] < '1' || text[0] > '4')
         return UsageError(io, "set", option + ": give N=TCP[:TYPE] with N from 1 to 4");
-    const size_t k = size_t(spec[0] - '1');
+    const size_t k = size_t(text[0] - '1');
     if (changes.port[k] || changes.type[k])
-        return UsageError(io, "set", "serial port " + spec.substr(0, 1) + " is given twice");
-    const std::string rest = spec.substr(2);
+        return UsageError(io, "set", "serial port " + text.substr(0, 1) + " is given twice");
+    const std::string rest = text.substr(2);
     const size_t colon = rest.find(':');
     const std::string tcp = rest.substr(0, colon);
     if (colon != std::string::npos) {
@@ -42,16 +42,16 @@ int ReadPortOption(const Io& io, const std::string& spec, Changes& changes) {
 }  // namespace
 
 int RunSet(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = LinkOptionSpecs();
-    specs.insert(specs.end(), {{"--timeout", true, false},
-                               {"--ip", true, false},
-                               {"--netmask", true, false},
-                               {"--port", true, true},
-                               {"--dry-run", false, false},
-                               {"--verify", false, false}});
+    std::vector<OptionDef> defs = LinkOptionDefs();
+    defs.insert(defs.end(), {{"--timeout", true, false},
+                             {"--ip", true, false},
+                             {"--netmask", true, false},
+                             {"--port", true, true},
+                             {"--dry-run", false, false},
+                             {"--verify", false, false}});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, specs, args, error)) return UsageError(io, "set", error);
+    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "set", error);
     Mac mac;
     if (const int s = ReadMacArgument(io, "set", args, mac); s != status::OK) return s;
     if (args.Has("--dry-run") && args.Has("--verify"))
@@ -67,8 +67,8 @@ int RunSet(const std::vector<std::string>& argv, const Io& io) {
                 io, "set", std::string(name) + " '" + *text + "' is not an IPv4 address (a.b.c.d)");
         (std::string(name) == "--ip" ? changes.ip : changes.netmask) = q;
     }
-    for (const std::string& spec : args.Values("--port"))
-        if (const int s = ReadPortOption(io, spec, changes); s != status::OK) return s;
+    for (const std::string& text : args.Values("--port"))
+        if (const int s = ReadPortOption(io, text, changes); s != status::OK) return s;
     if (!args.Has("--ip") && !args.Has("--netmask") && !args.Has("--port"))
         return UsageError(io, "set", "nothing to change: give --ip, --netmask or --port");
     LinkOptions link;

@@ -73,15 +73,15 @@ bool FieldBytes(const std::string& what, const std::string& utf8, std::string& b
 }  // namespace
 
 int RunWifi(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionSpec> specs = LinkOptionSpecs();
-    specs.insert(specs.end(), {{"--timeout", true, false},
-                               {"--connection", true, false},
-                               {"--user", true, false},
-                               {"--password-file", true, false},
-                               {"--password-stdin", false, false}});
+    std::vector<OptionDef> defs = LinkOptionDefs();
+    defs.insert(defs.end(), {{"--timeout", true, false},
+                             {"--connection", true, false},
+                             {"--user", true, false},
+                             {"--password-file", true, false},
+                             {"--password-stdin", false, false}});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, specs, args, error)) return UsageError(io, "wifi", error);
+    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "wifi", error);
     Mac mac;
     if (const int s = ReadMacArgument(io, "wifi", args, mac); s != status::OK) return s;
 

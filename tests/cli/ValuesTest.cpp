@@ -193,13 +193,13 @@ TEST(Values, SecondsAndHex) {
 }
 
 TEST(Args, OptionsAndPositionals) {
-    const std::vector<OptionSpec> specs = {
+    const std::vector<OptionDef> defs = {
         {"--ip", true, false}, {"--port", true, true}, {"--dry-run", false, false}};
     Args a;
     std::string error;
     ASSERT_TRUE(ParseArgs({"00:0A:3B:F1:02:7C", "--ip", "1.2.3.4", "--port=1=4001", "--dry-run",
                            "--port", "2=4002", "--", "--ip"},
-                          specs, a, error))
+                          defs, a, error))
         << error;
     EXPECT_EQ(a.positional, (std::vector<std::string>{"00:0A:3B:F1:02:7C", "--ip"}));
     EXPECT_EQ(a.Value("--ip").value_or(""), "1.2.3.4");
@@ -221,7 +221,7 @@ TEST(Args, OptionsAndPositionals) {
     for (const Bad& b : bads) {
         Args untouched;
         untouched.positional = {"kept"};
-        EXPECT_FALSE(ParseArgs(b.args, specs, untouched, error));
+        EXPECT_FALSE(ParseArgs(b.args, defs, untouched, error));
         EXPECT_EQ(error, b.error);
         EXPECT_EQ(untouched.positional, std::vector<std::string>{"kept"});
     }
