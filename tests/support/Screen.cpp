@@ -203,16 +203,19 @@ std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
     const QRect client = window->rect().adjusted(frame, frame, -frame, -frame);
     const QImage shot = whole.copy(client);
 
+    // The controls (a window over this one, such as the popup, is not in its
+    // picture).
+    std::vector<QWidget*> shown;
     std::vector<QRect> covered;
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible()) covered.push_back(child->geometry().translated(-frame, -frame));
+        if (child->isVisible() && !child->isWindow()) {
+            shown.push_back(child);
+            covered.push_back(child->geometry().translated(-frame, -frame));
+        }
 
     std::string out;
     // Controls may share a border pixel or two (the edits of the port rows
     // are taller than their spacing); one control over another is a fault.
-    std::vector<QWidget*> shown;
-    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible() && !child->isWindow()) shown.push_back(child);
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const QRect both = shown[i]->geometry() & shown[j]->geometry();

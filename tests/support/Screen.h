@@ -32,8 +32,10 @@ struct LabelCheck {
 };
 
 // "" when window (a platform dialog whose client area starts frame pixels
-// inside it) shows picture pictureId outside its visible controls, and
-// each label in labels looks as it should; otherwise what differs.
+// inside it) shows on the screen picture pictureId outside its visible
+// controls, each label in labels looks as it should with all its words,
+// each enabled flat button draws its word in white on the picture, and no
+// control stands over another; otherwise what differs.
 std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
                            const std::vector<LabelCheck>& labels = {});
 
