@@ -4,22 +4,11 @@
 
 #include "cli/Json.h"
 #include "cli/UnitTable.h"
+#include "cli/Values.h"
 
 namespace kvcli {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
-std::string Trimmed(const std::string& s) {
-    const size_t begin = s.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    return s.substr(begin, s.find_last_not_of(" \t") + 1 - begin);
-}
 
 bool KnownColumn(const std::string& name) {
     for (const auto& c : UnitColumns())

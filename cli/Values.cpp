@@ -19,6 +19,14 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The code of list entry index, when code is the one the wizard sends for it.
+bool IsListCode(uint8_t code) {
+    const int index = kv::PortTypeIndexFromCode(code);
+    return index >= 0 && index < kv::DEVICE_TYPE_COUNT && kv::PortTypeCodeFromIndex(index) == code;
+}
+
+}  // namespace
+
 std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -30,14 +38,6 @@ std::string Trimmed(const std::string& s) {
     if (begin == std::string::npos) return "";
     return s.substr(begin, s.find_last_not_of(" \t") + 1 - begin);
 }
-
-// The code of list entry index, when code is the one the wizard sends for it.
-bool IsListCode(uint8_t code) {
-    const int index = kv::PortTypeIndexFromCode(code);
-    return index >= 0 && index < kv::DEVICE_TYPE_COUNT && kv::PortTypeCodeFromIndex(index) == code;
-}
-
-}  // namespace
 
 bool ParseMac(const std::string& text, Mac& out) {
     if (text.size() != 17) return false;

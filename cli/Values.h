@@ -13,6 +13,11 @@ namespace kvcli {
 using Mac = std::array<uint8_t, 6>;
 using Quad = std::array<uint8_t, 4>;
 
+// ASCII letters made lower case; the rest as it is.
+std::string Lower(std::string s);
+// Without leading and trailing blanks and tabs.
+std::string Trimmed(const std::string& s);
+
 // "00:0A:3B:F1:02:7C" or with '-' between the bytes; either case.
 bool ParseMac(const std::string& text, Mac& out);
 // Four decimal fields 0-255: "192.168.1.50".

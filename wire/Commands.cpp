@@ -8,16 +8,17 @@
 namespace kv {
 
 NetworkCommand BuildNetworkCommand(const NetworkSettings& s) {
-    NetworkCommand c{};
-    std::memcpy(&c[kvs::MAGIC], NETWORK_MAGIC, 3);
-    std::memcpy(&c[kvs::IP_ADDRESS], s.ipAddress, 4);
-    std::memcpy(&c[kvs::NETMASK], s.netmask, 4);
-    std::memcpy(&c[kvs::MAC_ADDRESS], s.macAddress, MAC_LEN);
+    // The form's list indexes become the codes; only a port's low 16 bits
+    // are sent either way.
+    UnitSettings u;
+    std::memcpy(u.ipAddress, s.ipAddress, 4);
+    std::memcpy(u.netmask, s.netmask, 4);
+    std::memcpy(u.macAddress, s.macAddress, MAC_LEN);
     for (int k = 0; k < SERIAL_PORT_COUNT; ++k) {
-        c[kvs::PORT_TYPE + k] = PortTypeCodeFromIndex(s.typeIndex[k]);
-        EncodeTcpPort(&c[kvs::TCP_PORT + 2 * k], s.tcpPort[k]);
+        u.typeCode[k] = PortTypeCodeFromIndex(s.typeIndex[k]);
+        u.tcpPort[k] = uint16_t(s.tcpPort[k]);
     }
-    return c;
+    return BuildNetworkCommand(u);
 }
 
 UnitSettings SettingsOf(const DeviceRecord& r) {
