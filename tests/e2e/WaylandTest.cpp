@@ -58,6 +58,21 @@ QStringList SizeRequests() {
     return found;
 }
 
+// Libraries of a graphics driver mapped into this process: a vendor's EGL
+// (libEGL_mesa, libEGL_nvidia...) or a DRI driver. libEGL.so.1 itself is
+// only the dispatcher Qt links against, and loads no driver.
+QStringList DriverLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(no /proc/self/maps)")};
+    QStringList found;
+    static const QRegularExpression driver(QStringLiteral("/(libEGL_[^/]*|[^/]*_dri\\.so)$"));
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QRegularExpressionMatch m = driver.match(QString::fromUtf8(line.trimmed()));
+        if (m.hasMatch() && !found.contains(m.captured(1))) found << m.captured(1);
+    }
+    return found;
+}
+
 TEST(Wayland, WizardMapsAt600x400AndASearchListsTheUnits) {
     // scripts/wayland-run reports the test skipped where no compositor can
     // start; under it, anything but Wayland is a fault.
@@ -103,6 +118,10 @@ TEST(Wayland, WizardMapsAt600x400AndASearchListsTheUnits) {
     EXPECT_TRUE(sizes.contains("min 314x182") && sizes.contains("max 314x182"))
         << sizes.join(", ").toStdString();
     EXPECT_FALSE(sizes.contains("max 0x0")) << "a window asked for no maximum size";
+
+    // The wizard paints with the CPU: no graphics driver was loaded for it,
+    // so what a machine's driver does cannot decide this test.
+    EXPECT_EQ(DriverLibraries().join(", ").toStdString(), "");
 }
 
 }  // namespace
