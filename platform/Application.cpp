@@ -67,7 +67,17 @@ int RunApplication(int& argc, char** argv, const std::function<int()>& body,
     // The program's windows end through their own modal loops; closing the
     // last one must not quit an outer loop that is still unwinding.
     QApplication::setQuitOnLastWindowClosed(false);
-    return body();
+    const int status = body();
+    DestroyApplication(app.release());
+    return status;
+}
+
+void DestroyApplication(QApplication* app) {
+    // The hang: its event thread waits in wl_display_read_events for a read
+    // that the main thread prepared and will not make, while the main thread
+    // waits for that thread to end (seen in about one exit in fifty).
+    if (app && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    delete app;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QApplication;
+
 namespace platform {
 
 // Creates the application object for argc/argv, runs body, and returns its
@@ -18,5 +20,11 @@ namespace platform {
 // all a user without a display sees.
 int RunApplication(int& argc, char** argv, const std::function<int()>& body,
                    const char* noDisplay = nullptr);
+
+// Ends the application object at the end of a program (RunApplication and
+// test programs call it). On Wayland it is left to the process's end: Qt
+// 6.4's Wayland client can hang for good while it tears its connection
+// down, and closing the connection frees all it holds in the compositor.
+void DestroyApplication(QApplication* app);
 
 }  // namespace platform

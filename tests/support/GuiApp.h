@@ -1,6 +1,8 @@
 #pragma once
 // One QApplication for a whole GUI test program, made before the first test.
 
+#include "platform/Application.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
     }
     void TearDown() override {
-        delete m_app;
+        platform::DestroyApplication(m_app);
         m_app = nullptr;
     }
 
