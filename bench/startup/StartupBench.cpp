@@ -3,6 +3,11 @@
 // program that shows one 600 x 400 picture. The two probes run in turn,
 // alternating which goes first, and the medians are compared. Prints
 // figures only; nothing here passes or fails.
+//
+// With --wayland (under scripts/wayland-run) it measures instead what Qt's
+// EGL buffer integration costs the wizard natively on Wayland: Qt 6.4 loads
+// it, and with it the GL driver, to decide on title bars; the tests run
+// without it (QT_WAYLAND_DISABLE_WINDOWDECORATION=1), a user's desktop with.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -68,9 +73,60 @@ Sample RunProbe(const char* path, const char* arg = nullptr) {
     return s;
 }
 
+// The wizard on the compositor of scripts/wayland-run, with Qt's EGL
+// integration as a user's desktop has it, and without, as the tests run.
+int WaylandEglCost() {
+    if (!std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "startup_bench --wayland: no compositor; run it under scripts/wayland-run\n");
+        return 77;
+    }
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    unsetenv("WAYLAND_DEBUG");  // the protocol log would slow both alike
+    auto run = [](bool egl) {
+        if (egl)
+            unsetenv("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+        else
+            setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 1);
+        return RunProbe(WIZARD_PROBE);
+    };
+    run(true);
+    run(false);
+    std::vector<double> eglMs, shmMs;
+    std::vector<long> eglKb, shmKb;
+    std::printf("round  with EGL ms  without ms  with EGL VmHWM kB  without VmHWM kB\n");
+    for (int round = 0; round < ROUNDS; ++round) {
+        Sample egl, shm;
+        if (round % 2 == 0) {
+            egl = run(true);
+            shm = run(false);
+        } else {
+            shm = run(false);
+            egl = run(true);
+        }
+        if (egl.ms < 0 || shm.ms < 0) return 1;
+        eglMs.push_back(egl.ms);
+        shmMs.push_back(shm.ms);
+        eglKb.push_back(egl.hwmKb);
+        shmKb.push_back(shm.hwmKb);
+        std::printf("%5d  %11.1f  %10.1f  %17ld  %16ld\n", round + 1, egl.ms, shm.ms, egl.hwmKb,
+                    shm.hwmKb);
+    }
+    const double eMs = Median(eglMs), sMs = Median(shmMs);
+    const long eKb = Median(eglKb), sKb = Median(shmKb);
+    std::printf("\nmedians over %d runs each (native Wayland, headless weston)\n", ROUNDS);
+    std::printf("start to first painted page: with EGL %.1f ms, without %.1f ms, +%.1f ms\n", eMs,
+                sMs, eMs - sMs);
+    std::printf("peak resident memory:        with EGL %ld kB, without %ld kB, +%ld kB\n", eKb, sKb,
+                eKb - sKb);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--wayland") return WaylandEglCost();
+
     // Both probes on the same headless platform, whatever the caller uses.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
