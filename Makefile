@@ -8,11 +8,18 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all deps build asan fuzz-build test test-plain test-asan test-fuzz fuzz demo bench \
-        screenshots deb deb-check format format-check clean
+        screenshots deb deb-check fresh-check format format-check clean
+STAGES := install build test-plain asan-build test-asan fuzz-build test-fuzz done
+.PHONY: $(addprefix stage-,$(STAGES))
 
 all: build
 
-deps:
+# A line with the time at each stage of make test, so that a long run
+# (make fresh-check) can tell where its minutes went.
+$(addprefix stage-,$(STAGES)): stage-%:
+	@echo "== stage $*: $$(date -u '+%F %T') UTC ($$(date +%s))"
+
+deps: stage-install
 	@scripts/install-deps
 
 $(BUILD)/build.ninja: | deps
@@ -21,10 +28,10 @@ $(BUILD)/build.ninja: | deps
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
 
-build: deps $(BUILD)/build.ninja
+build: deps stage-build $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan: deps $(ASAN_BUILD)/build.ninja
+asan: deps stage-asan-build $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The fuzz targets and the libraries they link, all instrumented (clang).
@@ -32,20 +39,20 @@ $(FUZZ_BUILD)/build.ninja: | deps
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON
 
-fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+fuzz-build: deps stage-fuzz-build $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Every test, then the same suite under AddressSanitizer + UBSan, then each
 # fuzz target over its seeds.
-test: test-plain test-asan test-fuzz
+test: test-plain test-asan test-fuzz stage-done
 
-test-plain: build
+test-plain: build stage-test-plain
 	cd $(BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
 
-test-asan: asan
+test-asan: asan stage-test-asan
 	cd $(ASAN_BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
 
-test-fuzz: fuzz-build
+test-fuzz: fuzz-build stage-test-fuzz
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600), from its
@@ -74,6 +81,12 @@ deb: deps
 # debootstrap from this machine's Debian mirror: minutes, and downloads.
 deb-check: deb
 	@scripts/deb-check $(DEB_DIR)
+
+# make test on a clean Debian 12 root (debootstrap from this machine's
+# mirror) with only git and make to start from: what a fresh machine sees.
+# Many minutes, and downloads; not part of make test.
+fresh-check:
+	@scripts/fresh-check
 
 # The README's pictures, drawn offscreen through the program's own windows.
 SHOTS := docs/screenshots
