@@ -19,30 +19,6 @@ using namespace wiztest;
 
 namespace {
 
-const std::vector<Unit> kUnits = {
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x30},
-     4,
-     12,
-     {192, 168, 1, 50},
-     {255, 255, 255, 0},
-     "1234",
-     {4001, 4002, 4003, 4004}},
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x10},
-     1,
-     10,
-     {10, 1, 2, 3},
-     {255, 0, 0, 0},
-     "5678",
-     {5011, 2999, 3001, 4999}},
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x20},
-     2,
-     0,
-     {172, 16, 9, 9},
-     {255, 255, 0, 0},
-     "A;09",
-     {65535, 1, 0, 12345}},
-};
-
 // The sizes this client asked the compositor for, as the protocol log of
 // scripts/wayland-run shows them: "min 600x400" and "max 600x400" lines.
 QStringList SizeRequests() {
@@ -78,7 +54,7 @@ TEST(Wayland, WizardMapsAt600x400AndASearchListsTheUnits) {
     // start; under it, anything but Wayland is a fault.
     ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland")
         << "run it under scripts/wayland-run";
-    UnitsOnSegment units(kUnits);
+    UnitsOnSegment units(THREE_UNITS);
     ASSERT_TRUE(units.Start()) << units.error();
     BoxRecorder boxes;
     CKVWizardDlg wizard;
@@ -107,8 +83,8 @@ TEST(Wayland, WizardMapsAt600x400AndASearchListsTheUnits) {
     });
     EXPECT_TRUE(popupMapped);
     EXPECT_EQ(popupSize, QSize(314, 182));
-    EXPECT_EQ(list,
-              kUnits[0].MacText() + " " + kUnits[1].MacText() + " " + kUnits[2].MacText() + " ");
+    EXPECT_EQ(list, THREE_UNITS[0].MacText() + " " + THREE_UNITS[1].MacText() + " " +
+                        THREE_UNITS[2].MacText() + " ");
     ExpectNoBoxes(boxes);
 
     // Minimum = maximum: the compositor offers no resizing and no maximise.

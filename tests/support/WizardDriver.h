@@ -72,6 +72,13 @@ kv::DeviceRecordList Records(const std::vector<Unit>& units);
 // 192.168.1.50/24, types 1 A ; 0 (indexes 0, 9, 10, none), ports 4001-4004.
 extern const Unit FORM_UNIT;
 
+// Three units for whole runs of the wizard. Their answer order differs from
+// their MAC order, so a list that sorted would show it; the third reports
+// 'A' and ';', which break the 0x31 + index rule, and '0', no type at all.
+extern const std::vector<Unit> THREE_UNITS;
+// The device-type index each of their ports shows on the settings form.
+extern const int THREE_UNITS_TYPE_INDEXES[3][4];
+
 // kvunit playing the given units (in this order, which is also the order of
 // its replies) on segment 1.
 class UnitsOnSegment {
