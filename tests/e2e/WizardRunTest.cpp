@@ -23,33 +23,6 @@ using namespace wiztest;
 
 namespace {
 
-// Answer order differs from MAC order, so a list that sorted would show it.
-const std::vector<Unit> kFirstUnits = {
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x30},
-     4,
-     12,
-     {192, 168, 1, 50},
-     {255, 255, 255, 0},
-     "1234",
-     {4001, 4002, 4003, 4004}},
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x10},
-     1,
-     10,
-     {10, 1, 2, 3},
-     {255, 0, 0, 0},
-     "5678",
-     {5011, 2999, 3001, 4999}},
-    // 'A' and ';' break the 0x31 + index rule; '0' is no type at all.
-    {{0x00, 0x0A, 0x3B, 0x00, 0x00, 0x20},
-     2,
-     0,
-     {172, 16, 9, 9},
-     {255, 255, 0, 0},
-     "A;09",
-     {65535, 1, 0, 12345}},
-};
-const int kFirstTypeIndexes[3][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {9, 10, -1, 8}};
-
 const std::vector<Unit> kSecondUnits = {
     {{0x00, 0x0A, 0x3B, 0x00, 0x01, 0x02},
      3,
@@ -135,7 +108,7 @@ std::unique_ptr<WhenReady> WatchSearch(CKVWizardDlg& wizard, SearchSeen& seen) {
 class WizardRun : public testing::Test {
 protected:
     void SetUp() override {
-        m_units = std::make_unique<UnitsOnSegment>(kFirstUnits);
+        m_units = std::make_unique<UnitsOnSegment>(THREE_UNITS);
         ASSERT_TRUE(m_units->Start()) << m_units->error();
     }
 
@@ -143,7 +116,7 @@ protected:
     // as a search leaves them; page 6 shows the first row), then runs script.
     int Run(int page, const std::function<void()>& script) {
         const int result = RunModal(m_wizard, [&] {
-            ASSERT_TRUE(BringToPage(m_wizard, page, kFirstUnits));
+            ASSERT_TRUE(BringToPage(m_wizard, page, THREE_UNITS));
             ASSERT_PAGE(m_wizard, page);
             script();
         });
@@ -218,7 +191,7 @@ TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
         EXPECT_EQ(first.controls, "") << "while searching";
         EXPECT_EQ(first.screen, "") << "while searching";
         ASSERT_PAGE(m_wizard, 5);
-        ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
+        ASSERT_EQ(ListMismatch(List(), THREE_UNITS), "");
         EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
         EXPECT_EQ(m_units->kvunit().WaitForEvents("recv", "KVD", 25).size(), 25u);
         ExpectLimitedBroadcast("KVD");
@@ -233,7 +206,7 @@ TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
         ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
         ASSERT_PAGE(m_wizard, 5);
         EXPECT_EQ(m_units->Count("recv", "KVD"), 25u) << "NEXT on 4 searched again";
-        ASSERT_EQ(ListMismatch(List(), kFirstUnits), "");
+        ASSERT_EQ(ListMismatch(List(), THREE_UNITS), "");
         EXPECT_EQ(SelectedRows(List()), std::vector<int>{0});
     });
 }
@@ -241,13 +214,13 @@ TEST_F(WizardRun, SearchListsTheUnitsInAnswerOrder) {
 TEST_F(WizardRun, TheListChoosesTheUnitOnTheForm) {
     Run(5, [&] {
         platform::ListView* list = List();
-        ASSERT_EQ(ListMismatch(list, kFirstUnits), "");
+        ASSERT_EQ(ListMismatch(list, THREE_UNITS), "");
 
         // The third row chosen fills the form from the third unit; BACK
         // shows the list with row 0 selected again.
         ASSERT_TRUE(ChooseRow(2));
         ASSERT_PAGE(m_wizard, 6);
-        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[2], kFirstTypeIndexes[2]), "");
+        EXPECT_EQ(FormMismatch(m_wizard, THREE_UNITS[2], THREE_UNITS_TYPE_INDEXES[2]), "");
         ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
         EXPECT_PAGE(m_wizard, 6);
         ASSERT_TRUE(Click(m_wizard, IDC_BACK));
@@ -259,7 +232,7 @@ TEST_F(WizardRun, TheListChoosesTheUnitOnTheForm) {
         ASSERT_EQ(SelectedRows(list), std::vector<int>{});
         ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
         ASSERT_PAGE(m_wizard, 6);
-        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[0], kFirstTypeIndexes[0]), "");
+        EXPECT_EQ(FormMismatch(m_wizard, THREE_UNITS[0], THREE_UNITS_TYPE_INDEXES[0]), "");
 
         // A double-click with nothing selected, below the rows, does nothing;
         // one on the second row chooses it and acts as NEXT.
@@ -272,7 +245,7 @@ TEST_F(WizardRun, TheListChoosesTheUnitOnTheForm) {
         ASSERT_PAGE(m_wizard, 5);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 1));
         ASSERT_PAGE(m_wizard, 6);
-        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+        EXPECT_EQ(FormMismatch(m_wizard, THREE_UNITS[1], THREE_UNITS_TYPE_INDEXES[1]), "");
     });
 }
 
@@ -307,7 +280,7 @@ TEST_F(WizardRun, TheAboutBoxLeavesPageAndEntriesAlone) {
         EXPECT_PAGE(m_wizard, 6);
         EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_PORT1), "4444");
         EXPECT_EQ(m_wizard.GetComboBox(IDC_COMBO_TYPE1)->GetCurSel(), 2);
-        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_MAC), kFirstUnits[0].MacText());
+        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_MAC), THREE_UNITS[0].MacText());
     });
 }
 
@@ -324,7 +297,7 @@ TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
         ASSERT_PAGE(m_wizard, 8);
         auto applied = m_units->kvunit().WaitForEvents("apply", "KVS", 1);
         ASSERT_EQ(applied.size(), 1u);
-        EXPECT_EQ(applied[0].Get("mac"), kFirstUnits[1].MacText());
+        EXPECT_EQ(applied[0].Get("mac"), THREE_UNITS[1].MacText());
         EXPECT_EQ(applied[0].Get("ip"), "10.1.2.3");
         EXPECT_EQ(applied[0].Get("netmask"), "255.0.0.0");
         EXPECT_EQ(applied[0].Get("types"), "3678");
@@ -337,7 +310,7 @@ TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
         ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_USERNAME, "alice"));
         ASSERT_TRUE(Click(m_wizard, IDC_BACK));
         ASSERT_PAGE(m_wizard, 6);
-        EXPECT_EQ(FormMismatch(m_wizard, kFirstUnits[1], kFirstTypeIndexes[1]), "");
+        EXPECT_EQ(FormMismatch(m_wizard, THREE_UNITS[1], THREE_UNITS_TYPE_INDEXES[1]), "");
         ASSERT_TRUE(Click(m_wizard, IDC_WIFI));
         ASSERT_PAGE(m_wizard, 8);
         EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_USERNAME), " ");
@@ -352,7 +325,7 @@ TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
         ASSERT_PAGE(m_wizard, 7);
         applied = m_units->kvunit().WaitForEvents("apply", "KVI", 1);
         ASSERT_EQ(applied.size(), 1u);
-        EXPECT_EQ(applied[0].Get("mac"), kFirstUnits[1].MacText());
+        EXPECT_EQ(applied[0].Get("mac"), THREE_UNITS[1].MacText());
         EXPECT_EQ(applied[0].Get("user"), "alice");
         EXPECT_EQ(applied[0].Get("password"), "s3cret");
         EXPECT_EQ(applied[0].Get("connection"), "2");
@@ -360,109 +333,6 @@ TEST_F(WizardRun, WifiSendsTheNetworkCommandThenTheWirelessOne) {
         ExpectLimitedBroadcast("KVI");
         ASSERT_TRUE(PressKey(m_wizard, Qt::Key_Return));
         EXPECT_PAGE(m_wizard, 7);
-    });
-}
-
-// Every way a command can fail, on every button that sends one: the user is
-// told once, and after the box the page, the entries and (for a field)
-// the focus are as they were; the next press, once the cause is gone,
-// moves on. A failure taken for success would show the next page.
-TEST_F(WizardRun, EveryFailedCommandStaysOnItsPage) {
-    const Box reserved{"Tcp port number cannot be 3000 or 5000-5010.", "Error"};
-    const Box unreadable{kv::WHOLE_NUMBER_MESSAGE, platform::ProgramBaseName()};
-    const Box noAck{"Cannot configure device!", "Error"};
-    struct Failure {
-        const char* name;
-        int button;
-        std::array<std::string, 4> ports;  // as typed on page 6
-        bool unitAcknowledges;
-        Box box;
-        int focus;         // where the box leaves the focus; 0: not a field's fault
-        const char* sent;  // the command the unit received, or nothing
-    };
-    const std::array<std::string, 4> good = {"4001", "4002", "4003", "4004"};
-    const Failure onSettings[] = {
-        {"NEXT, reserved port",
-         IDC_NEXT,
-         {"3000", "4002", "4003", "4004"},
-         true,
-         reserved,
-         IDC_EDIT_PORT1,
-         nullptr},
-        {"WIFI, reserved port",
-         IDC_WIFI,
-         {"3000", "4002", "4003", "4004"},
-         true,
-         reserved,
-         IDC_EDIT_PORT1,
-         nullptr},
-        {"NEXT, port that is no number",
-         IDC_NEXT,
-         {"4001", "abc", "4003", "4004"},
-         true,
-         unreadable,
-         IDC_EDIT_PORT2,
-         nullptr},
-        {"WIFI, empty port",
-         IDC_WIFI,
-         {"4001", "4002", "4003", ""},
-         true,
-         unreadable,
-         IDC_EDIT_PORT4,
-         nullptr},
-        {"NEXT, no acknowledgement", IDC_NEXT, good, false, noAck, 0, "KVS"},
-        {"WIFI, no acknowledgement", IDC_WIFI, good, false, noAck, 0, "KVS"},
-    };
-    // kvunit, acknowledging or not, from now on.
-    const auto unitThat = [&](bool acknowledges) {
-        m_units.reset();
-        m_units = std::make_unique<UnitsOnSegment>(
-            kFirstUnits,
-            acknowledges ? std::vector<std::string>{} : std::vector<std::string>{"--no-ack"});
-        return m_units->Start();
-    };
-    Run(6, [&] {
-        for (const Failure& f : onSettings) {
-            SCOPED_TRACE(f.name);
-            ASSERT_TRUE(unitThat(f.unitAcknowledges)) << m_units->error();
-            for (int k = 0; k < 4; ++k)
-                ASSERT_TRUE(TypeInto(m_wizard, PORT_EDITS[k], f.ports[size_t(k)]));
-            m_wizard.SetFocusTo(IDC_COMBO_TYPE2);
-            m_boxes.boxes.clear();
-            ASSERT_TRUE(Click(m_wizard, f.button));
-            EXPECT_PAGE(m_wizard, 6);
-            EXPECT_EQ(m_boxes.boxes, std::vector<Box>{f.box});
-            for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(m_wizard.GetDlgItemText(PORT_EDITS[k]), f.ports[size_t(k)]);
-            if (f.focus) {
-                EXPECT_EQ(m_wizard.FocusedId(), f.focus);
-            }
-            QTest::qWait(100);
-            EXPECT_EQ(m_units->Count("recv", "KVS"), f.sent ? 1u : 0u);
-            EXPECT_EQ(m_units->Count("recv", "KVI"), 0u);
-        }
-        m_boxes.boxes.clear();
-
-        // Once the unit answers, WIFI goes on to page 8; there a wireless
-        // command nobody acknowledges keeps the page, and the next press
-        // after the unit is back completes.
-        ASSERT_TRUE(unitThat(true)) << m_units->error();
-        ASSERT_TRUE(Click(m_wizard, IDC_WIFI));
-        ASSERT_PAGE(m_wizard, 8);
-        ASSERT_TRUE(unitThat(false)) << m_units->error();
-        ASSERT_TRUE(TypeInto(m_wizard, IDC_EDIT_USERNAME, "alice"));
-        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
-        EXPECT_PAGE(m_wizard, 8);
-        EXPECT_EQ(m_boxes.boxes, std::vector<Box>{noAck});
-        EXPECT_EQ(m_units->kvunit().WaitForEvents("recv", "KVI", 1).size(), 1u);
-        EXPECT_EQ(m_wizard.GetDlgItemText(IDC_EDIT_USERNAME), "alice");
-        m_boxes.boxes.clear();
-        ASSERT_TRUE(unitThat(true)) << m_units->error();
-        ASSERT_TRUE(Click(m_wizard, IDC_NEXT));
-        EXPECT_PAGE(m_wizard, 7);
-        const auto applied = m_units->kvunit().WaitForEvents("apply", "KVI", 1);
-        ASSERT_EQ(applied.size(), 1u);
-        EXPECT_EQ(applied[0].Get("user"), "alice");
     });
 }
 

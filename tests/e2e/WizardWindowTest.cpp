@@ -307,104 +307,163 @@ TEST(WizardWindow, FreeingTheRecordsForgetsTheChosenUnit) {
     wizard.DestroyWindow();
 }
 
-// The real message boxes of the settings page, as a user meets them: each
-// comes up modal over the wizard with OK alone while the page is still 6,
-// and whichever way the user closes it (Enter, Esc, a click on OK) the
-// wizard stays open on page 6 with the entries as typed and, for a field's
-// fault, the focus in that field. The next press, the cause gone, goes on.
-TEST(WizardWindow, AfterTheUserClosesABoxThePageWaitsForTheNextPress) {
+// Closes every message box that comes up, as the user does (Enter, Esc or a
+// click on OK), and keeps what the user saw of each.
+class BoxCloser {
+public:
+    enum Close { Enter, Escape, ClickOk };
+    struct Seen {
+        std::string text, caption;
+        int buttons = 0;
+        bool overTheWizard = false;
+        int pageUnderBox = -1;
+    };
+    BoxCloser(CKVWizardDlg& wizard, Close close) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &wizard, close] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == m_last) return;
+            m_last = box;
+            seen.push_back({box->text().toStdString(), box->windowTitle().toStdString(),
+                            int(box->buttons().size()), box->parentWidget() == wizard.widget(),
+                            wizard.Page()});
+            if (close == ClickOk)
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            else
+                QTest::keyClick(box, close == Enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        m_timer.start(20);
+    }
+    std::vector<Seen> seen;
+
+private:
+    QTimer m_timer;
+    QObject* m_last = nullptr;
+};
+
+// Every way a command can fail, on every button that sends one, through the
+// real message boxes: the user is told once, by a box that comes up modal
+// over the wizard with OK alone while the page is still the same; whichever
+// way the box is closed, the wizard stays open on that page with the entries
+// as typed and, for a field's fault, the focus in that field; the unit
+// received the command only when the entries passed. The next press, the
+// cause gone, goes on. A failure taken for success would show the next page.
+TEST(WizardWindow, EveryFailedCommandStaysOnItsPageAfterItsBox) {
+    const std::string reserved = "Tcp port number cannot be 3000 or 5000-5010.";
     struct Case {
         const char* name;
-        std::array<std::string, 4> ports;
+        int page;  // 6, the settings form, or 8, the wireless form
         int button;
+        std::array<std::string, 4> ports;  // typed on page 6
         bool unitAcknowledges;
         std::string text, caption;
         int focus;  // 0: not a field's fault
-        enum { Enter, Escape, ClickOk } close;
+        BoxCloser::Close close;
+        const char* sent;  // the command the unit received, or nothing
     };
+    const std::array<std::string, 4> good = {"4001", "4002", "4003", "4004"};
+    const std::array<std::string, 4> port1Reserved = {"3000", "4002", "4003", "4004"};
     const Case cases[] = {
-        {"reserved port",
-         {"3000", "4002", "4003", "4004"},
+        {"NEXT, reserved port", 6, IDC_NEXT, port1Reserved, true, reserved, "Error", IDC_EDIT_PORT1,
+         BoxCloser::Enter, nullptr},
+        {"WIFI, reserved port", 6, IDC_WIFI, port1Reserved, true, reserved, "Error", IDC_EDIT_PORT1,
+         BoxCloser::ClickOk, nullptr},
+        {"NEXT, port that is no number",
+         6,
          IDC_NEXT,
-         true,
-         "Tcp port number cannot be 3000 or 5000-5010.",
-         "Error",
-         IDC_EDIT_PORT1,
-         Case::Enter},
-        {"port that is no number",
          {"4001", "abc", "4003", "4004"},
-         IDC_WIFI,
          true,
          kv::WHOLE_NUMBER_MESSAGE,
          platform::ProgramBaseName(),
          IDC_EDIT_PORT2,
-         Case::Escape},
-        {"no acknowledgement",
-         {"4001", "4002", "4003", "4004"},
-         IDC_NEXT,
-         false,
-         "Cannot configure device!",
-         "Error",
-         0,
-         Case::ClickOk},
+         BoxCloser::Escape,
+         nullptr},
+        {"WIFI, empty port",
+         6,
+         IDC_WIFI,
+         {"4001", "4002", "4003", ""},
+         true,
+         kv::WHOLE_NUMBER_MESSAGE,
+         platform::ProgramBaseName(),
+         IDC_EDIT_PORT4,
+         BoxCloser::Enter,
+         nullptr},
+        {"NEXT, no acknowledgement", 6, IDC_NEXT, good, false, "Cannot configure device!", "Error",
+         0, BoxCloser::ClickOk, "KVS"},
+        {"WIFI, no acknowledgement", 6, IDC_WIFI, good, false, "Cannot configure device!", "Error",
+         0, BoxCloser::Escape, "KVS"},
+        {"NEXT on the wireless form, no acknowledgement", 8, IDC_NEXT, good, false,
+         "Cannot configure device!", "Error", 0, BoxCloser::Enter, "KVI"},
     };
     std::unique_ptr<UnitsOnSegment> units;
+    // kvunit, acknowledging or not, from now on, with an empty log.
+    const auto unitThat = [&](bool acknowledges) {
+        units.reset();
+        units = std::make_unique<UnitsOnSegment>(
+            kUnits,
+            acknowledges ? std::vector<std::string>{} : std::vector<std::string>{"--no-ack"});
+        return units->Start();
+    };
     CKVWizardDlg wizard;
     RunModal(wizard, [&] {
-        units = std::make_unique<UnitsOnSegment>(kUnits);
-        ASSERT_TRUE(units->Start()) << units->error();
+        ASSERT_TRUE(unitThat(true)) << units->error();
         ASSERT_TRUE(BringToPage(wizard, 6, kUnits));
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            units.reset();
-            units = std::make_unique<UnitsOnSegment>(
-                kUnits, c.unitAcknowledges ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"--no-ack"});
-            ASSERT_TRUE(units->Start()) << units->error();
-            for (int k = 0; k < 4; ++k)
-                ASSERT_TRUE(TypeInto(wizard, PORT_EDITS[k], c.ports[size_t(k)]));
+            if (c.page == 8 && wizard.Page() == 6) {
+                // Once the unit answers, WIFI goes on to the wireless form.
+                ASSERT_TRUE(unitThat(true)) << units->error();
+                for (int k = 0; k < 4; ++k) ASSERT_TRUE(TypeInto(wizard, PORT_EDITS[k], good[k]));
+                ASSERT_TRUE(Click(wizard, IDC_WIFI));
+                ASSERT_PAGE(wizard, 8);
+            }
+            ASSERT_TRUE(unitThat(c.unitAcknowledges)) << units->error();
+            if (c.page == 6) {
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_TRUE(TypeInto(wizard, PORT_EDITS[k], c.ports[size_t(k)]));
+                wizard.SetFocusTo(IDC_COMBO_TYPE2);
+            } else {
+                ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_USERNAME, "alice"));
+            }
 
-            std::string text, caption;
-            int buttons = 0, pageUnderBox = -1;
-            bool overTheWizard = false;
-            WhenReady closeBox(
-                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-                [&] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    text = box->text().toStdString();
-                    caption = box->windowTitle().toStdString();
-                    buttons = int(box->buttons().size());
-                    overTheWizard = box->parentWidget() == wizard.widget();
-                    pageUnderBox = wizard.Page();
-                    if (c.close == Case::ClickOk)
-                        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-                    else
-                        QTest::keyClick(box,
-                                        c.close == Case::Enter ? Qt::Key_Return : Qt::Key_Escape);
-                });
+            BoxCloser boxes(wizard, c.close);
             ASSERT_TRUE(Click(wizard, c.button));
-            ASSERT_TRUE(closeBox.done()) << "no box came up";
-            EXPECT_EQ(text, c.text);
-            EXPECT_EQ(caption, c.caption);
-            EXPECT_EQ(buttons, 1);
-            EXPECT_TRUE(overTheWizard);
-            EXPECT_EQ(pageUnderBox, 6);
+            QTest::qWait(100);  // time for a second box, or a late datagram
+            ASSERT_EQ(boxes.seen.size(), 1u) << "the user was not told exactly once";
+            const BoxCloser::Seen& box = boxes.seen.front();
+            EXPECT_EQ(box.text, c.text);
+            EXPECT_EQ(box.caption, c.caption);
+            EXPECT_EQ(box.buttons, 1);
+            EXPECT_TRUE(box.overTheWizard);
+            EXPECT_EQ(box.pageUnderBox, c.page);
 
-            QTest::qWait(50);
             EXPECT_FALSE(wizard.IsEnded()) << "closing the box closed the wizard";
             EXPECT_EQ(QApplication::activeModalWidget(), wizard.widget());
-            EXPECT_PAGE(wizard, 6);
-            for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(wizard.GetDlgItemText(PORT_EDITS[k]), c.ports[size_t(k)]);
+            EXPECT_PAGE(wizard, c.page);
+            if (c.page == 6) {
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(wizard.GetDlgItemText(PORT_EDITS[k]), c.ports[size_t(k)]);
+            } else {
+                EXPECT_EQ(wizard.GetDlgItemText(IDC_EDIT_USERNAME), "alice");
+            }
             if (c.focus) {
                 EXPECT_EQ(wizard.FocusedId(), c.focus);
             }
+            for (const char* kind : {"KVS", "KVI"}) {
+                const bool wanted = c.sent && std::string(c.sent) == kind;
+                if (wanted) units->kvunit().WaitForEvents("recv", kind, 1);
+                EXPECT_EQ(units->Count("recv", kind), wanted ? 1u : 0u) << kind;
+            }
         }
-        ASSERT_TRUE(TypeInto(wizard, IDC_EDIT_PORT1, "4001"));
-        units.reset();
-        units = std::make_unique<UnitsOnSegment>(kUnits);
-        ASSERT_TRUE(units->Start()) << units->error();
+
+        // The unit answers again: the next press on the wireless form
+        // completes, with what was typed there.
+        ASSERT_TRUE(unitThat(true)) << units->error();
         ASSERT_TRUE(Click(wizard, IDC_NEXT));
         EXPECT_PAGE(wizard, 7);
+        const auto applied = units->kvunit().WaitForEvents("apply", "KVI", 1);
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0].Get("user"), "alice");
     });
+    EXPECT_EQ(wizard.widget(), nullptr);
+    EXPECT_TRUE(wizard.FoundDevices().empty()) << "the records outlived the window";
 }
