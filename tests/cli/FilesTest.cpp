@@ -61,7 +61,8 @@ TEST(UnitFiles, ScanOutputReadsBackToTheSameSettings) {
         ASSERT_EQ(rows.size(), units.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(0, std::memcmp(rows[i].mac.data(), units[i].record.macAddress(), 6));
-            EXPECT_EQ(rows[i].line, format == Format::CSV ? int(i) + 2 : int(i) + 2);
+            // Line 1 holds the CSV header or the JSON's opening bracket.
+            EXPECT_EQ(rows[i].line, int(i) + 2);
             const auto c = kv::BuildNetworkCommand(Merged(units[i].record, rows[i].changes));
             EXPECT_TRUE(std::equal(c.begin() + 3, c.end(), units[i].record.bytes.begin() + 5))
                 << "row " << i;
