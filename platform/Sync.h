@@ -33,4 +33,13 @@ private:
 // Blocks the calling thread for at least ms milliseconds.
 void Sleep(int ms);
 
+// What Sleep has been asked for so far in this process: the calls, and the
+// milliseconds they asked for. A test reads from it how long a wait was
+// meant to be, whatever a busy machine made of it in real time.
+struct SleepTally {
+    long calls = 0;
+    long ms = 0;
+};
+SleepTally SleptSoFar();
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/ComboBox.h"
 #include "platform/IpAddressCtrl.h"
+#include "platform/Sync.h"
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"
@@ -159,33 +160,42 @@ TEST_F(CommandsTest, WirelessCommandReachesTheUnitByteForByte) {
 
 // The first 31 bytes after the command decide; when they are not this
 // unit's acknowledgement the wait runs its full 2.5 s and the user is told.
-// An acknowledgement later than that is not taken. The bound on the wait is
-// tight enough that a wait stretched to 4 s fails (it would also take the
-// late one).
+// An acknowledgement later than that is not taken. The wait is counted in
+// polls of 5 ms, so its length is checked as the polls' sleeps (exactly
+// 500 of 5 ms, which a wait stretched or cut short fails) and in real time
+// from below only: a busy machine stretches every sleep.
 TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWait) {
-    constexpr double WAIT = 2.5, SLACK = 0.9;  // polls and sleeps overshoot a little
+    constexpr double WAIT = 2.5;
     struct Case {
         const char* name;
         std::vector<std::string> args;
         size_t acksSent;  // the unit's real acknowledgements: too late, or none
     };
+    // The late one comes 5 s after the command: later than the 500 polls
+    // take even on a machine slowed to half speed, and checked so below.
     const Case cases[] = {{"another unit's acknowledgement first", {"--fault", "foreign-ack"}, 1},
                           {"no acknowledgement", {"--no-ack"}, 0},
-                          {"its acknowledgement after the wait", {"--ack-delay", "3300"}, 1}};
+                          {"its acknowledgement after the wait", {"--ack-delay", "5000"}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto unit = StartUnit(c.args);
         m_boxes.boxes.clear();
 
         const double start = MonotonicNow();
+        const platform::SleepTally before = platform::SleptSoFar();
         EXPECT_FALSE(m_page.wizard.SendNetworkSettings());
+        const platform::SleepTally after = platform::SleptSoFar();
         const double waited = MonotonicNow() - start;
+        EXPECT_EQ(after.calls - before.calls, 500);
+        EXPECT_EQ(after.ms - before.ms, 2500);
         EXPECT_GT(waited, WAIT - 0.05);
-        EXPECT_LT(waited, WAIT + SLACK);
         EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
         EXPECT_EQ(unit->kvunit().Events("recv", "KVS").size(), 1u);
         EXPECT_EQ(unit->kvunit().Events("apply", "KVS").size(), 1u);
-        EXPECT_EQ(unit->kvunit().WaitForEvents("send", "ack", c.acksSent, 2000).size(), c.acksSent);
+        if (c.args[0] == "--ack-delay")
+            EXPECT_TRUE(unit->kvunit().Events("send", "ack").empty())
+                << "the late acknowledgement left before the wait was over";
+        EXPECT_EQ(unit->kvunit().WaitForEvents("send", "ack", c.acksSent, 4000).size(), c.acksSent);
     }
 }
 
