@@ -210,8 +210,13 @@ def main():
                     return app
             return None
 
-        app = wait_for(application, 30)
-        if not checks.check(app is not None, "kvwizard appears on the accessibility bus"):
+        # Until it is there, or the wizard has ended (its status and what it
+        # printed then say why, instead of a wait that runs out).
+        app = wait_for(lambda: application() or wizard.poll() is not None, 30)
+        if app is True:
+            app = None
+        if not checks.check(app is not None, "kvwizard appears on the accessibility bus "
+                            "(wizard status: %s)" % wizard.poll()):
             return 1
 
         def showing(obj):
