@@ -128,15 +128,28 @@ std::string OwnBackground(const QImage& shot, const QImage& picture, const QRect
 // What the window has put on the screen. The offscreen platform keeps each
 // window's painted image, so a change the window was never asked to repaint
 // shows here, where a fresh render (QWidget::grab) would paint it anew.
-// Repaints already asked for come on the platform's next frame, a few
-// milliseconds on: the wait lets them through. Where the platform cannot
-// grab, the fresh render is the best there is.
-QImage OnScreen(QWidget* window) {
-    QTest::qWait(20);
+// Repaints already asked for reach the screen as events posted to the window
+// or on the platform's next frame, a few milliseconds on: they are
+// delivered, and the image read, until two reads in a row agree, so a busy
+// machine cannot make the check read a half-painted window. Where the
+// platform cannot grab, the fresh render is the best there is.
+QImage Grab(QWidget* window) {
     QImage image;
     if (QScreen* screen = window->screen()) image = screen->grabWindow(window->winId()).toImage();
     if (image.size() != window->size()) image = window->grab().toImage();
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage OnScreen(QWidget* window) {
+    QImage last;
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(10);
+        QImage image = Grab(window);
+        if (round > 0 && image == last) break;
+        last = std::move(image);
+    }
+    return last;
 }
 
 // "" when every word of label shows, laid out as the label lays it out; a
