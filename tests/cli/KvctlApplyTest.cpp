@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +239,37 @@ TEST_F(KvctlApply, TheScanEndsWhenEveryUnitHasAnswered) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_LT(r.seconds, 1.0);
     EXPECT_EQ(m_unit->Events("recv", "KVD").size(), 1u);
+}
+
+// Units 250 and on of kvunit --units N had ports in 5000-5010, so a scan of
+// them, applied unedited, was refused whole. It now goes through.
+TEST(KvctlApplyGenerated, AnUneditedScanOfManySimulatedUnitsApplies) {
+    if (!std::getenv("KV_SEGMENT")) GTEST_SKIP() << "needs scripts/netns-run";
+    Kvunit unit({"--units", "300", "--quiet"});
+    ASSERT_TRUE(unit.Start()) << unit.error();
+    const auto scan = RunKvctl({"scan", "--format", "csv", "--time", "1"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    // The units around 250, where the ports reach 5000.
+    std::set<std::string> wanted;
+    for (int i = 245; i <= 260; ++i) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", i >> 8, i & 0xFF);
+        wanted.insert(mac);
+    }
+    const std::vector<std::string> lines = Lines(scan.out);
+    ASSERT_FALSE(lines.empty());
+    std::string text = lines[0] + "\n";
+    size_t rows = 0;
+    for (const std::string& line : lines)
+        if (wanted.count(line.substr(0, 17))) {
+            text += line + "\n";
+            ++rows;
+        }
+    ASSERT_EQ(rows, wanted.size()) << scan.out;
+    TempFile file(text);
+    const auto apply = RunKvctl({"apply", file.path()});
+    EXPECT_EQ(apply.exitCode, 0) << apply.err;
+    EXPECT_EQ(apply.err, "kvctl: apply: 16 of 16 units acknowledged\n");
 }
 
 }  // namespace
