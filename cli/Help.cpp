@@ -81,8 +81,13 @@ Exit status:
   6  set --verify: the unit acknowledged but reports other values
 
 Data goes to standard output, messages to standard error; kvctl never
-colours its output. The units answer to UDP port 3001: allow it inbound
-(sudo ufw allow 3001/udp, or sudo firewall-cmd --add-port=3001/udp).
+colours its output. The units answer to UDP port 3001: allow it inbound,
+lastingly, with ufw:
+  sudo ufw allow 3001/udp
+or with firewalld (a rule without --permanent is gone after a reboot):
+  sudo firewall-cmd --permanent --add-port=3001/udp
+  sudo firewall-cmd --reload
+
 The protocol has no security: a wireless password travels in clear to every
 host on the segment, and any host can configure any unit. See kvctl(1).
 )";
