@@ -79,6 +79,8 @@ Exit status:
   4  settings, a password or a file refused; nothing was sent
   5  UDP port 3001 could not be opened, or a card cannot be used
   6  set --verify: the unit acknowledged but reports other values
+  128+N  ended by signal N (SIGINT 130, SIGHUP 129, SIGTERM 143); apply
+     first keeps every outcome decided in its --results file
 
 Data goes to standard output, messages to standard error; kvctl never
 colours its output. The units answer to UDP port 3001: allow it inbound,
@@ -186,7 +188,9 @@ acknowledgement. A row that fails does not stop the others.
 
   --results FILE      write each row's outcome as CSV with the columns
                       line,mac,result,reason; result is acknowledged,
-                      not-acknowledged, not-found or not-sent
+                      not-acknowledged, not-found or not-sent. The header
+                      is written before anything is sent, then each row as
+                      soon as its outcome is known
   --timeout SECONDS   how long to wait for each acknowledgement (default 2.5)
 )") + NETWORK_OPTIONS +
                R"(  -h, --help          this help
@@ -194,8 +198,17 @@ acknowledgement. A row that fails does not stop the others.
 Progress goes to standard error when it is a terminal; a summary at the end
 names each row that failed.
 
-Exit status: 0 every unit acknowledged; 1 a row failed; 2 bad command line;
-4 a bad row, nothing sent; 5 UDP port 3001 or a card could not be used.
+Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP (a closed terminal or SSH
+connection), apply keeps in the results file every row decided so far, and
+records the row whose command is in flight as not-acknowledged with the
+reason "interrupted; the command may have reached it"; nothing is sent to
+the rows after it, and they are not in the file. Then it ends by the signal.
+
+Exit status: 0 every unit acknowledged; 1 a row failed, or the results file
+could not be written whole; 2 bad command line (or the results file cannot
+be written at all: nothing sent); 4 a bad row, nothing sent; 5 UDP port
+3001 or a card could not be used; 128 + N ended by signal N (130 SIGINT,
+129 SIGHUP, 143 SIGTERM).
 )";
     if (command == "doctor")
         return R"(Usage: kvctl doctor
