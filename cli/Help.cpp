@@ -163,15 +163,18 @@ once and waits for its acknowledgement by the wizard's rules.
                R"(  -h, --help          this help
 
 The password is never taken from the command line, where other users can see
-it. One trailing newline is dropped from it. Text is sent as the wizard sends
-what is typed: one Latin-1 byte per character, filled to 30 bytes with 0x04.
-A character outside Latin-1, a 0x04 byte or more than 30 characters are
-refused rather than cut. The password travels in clear inside a broadcast:
-every host on the segment receives it.
+it. One line end (LF, or CR LF as a file saved on another system has it) is
+dropped from what is read. Text is sent as the wizard sends what is typed:
+one Latin-1 byte per character, filled to 30 bytes with 0x04. The user name
+and the password hold only what the wizard's fields take, printable Latin-1
+characters: a control character (a tab, a CR, 0x04, 0x80-0x9F, ...), a
+character outside Latin-1 or more than 30 characters are refused, with the
+character's position, rather than cut. The password travels in clear inside
+a broadcast: every host on the segment receives it.
 
 Exit status: 0 acknowledged; 1 not acknowledged; 2 bad command line; 3 the
 unit did not answer the scan; 4 the user name or password refused, nothing
-sent; 5 UDP port 3001 or a card could not be used.
+sent; 5 UDP port 3001 or a card could not be used; 128 + N ended by signal N.
 )";
     if (command == "apply")
         return std::string(R"(Usage: kvctl apply FILE [--results FILE] [OPTIONS]

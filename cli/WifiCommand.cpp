@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/Commands.h"
@@ -47,7 +48,18 @@ bool ReadHidden(const Io& io, const std::string& prompt, std::string& text) {
     return !std::ferror(io.in);
 }
 
-// The text as the unit's 30-byte field takes it; false with the reason.
+// A file saved on another system ends its line with CR LF; one line end is
+// dropped, whichever, and anything else stays to be checked.
+void DropLineEnd(std::string& text) {
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) {
+        text.resize(text.size() - 2);
+    } else if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+}
+
+// The text as the unit's 30-byte field takes it, held to what the wizard's
+// field lets be typed; false with the reason, which never quotes the text.
 bool FieldBytes(const std::string& what, const std::string& utf8, std::string& bytes,
                 std::string& why) {
     std::string reason;
@@ -55,8 +67,16 @@ bool FieldBytes(const std::string& what, const std::string& utf8, std::string& b
         why = "the " + what + " cannot be sent: " + reason;
         return false;
     }
-    if (bytes.find(char(kv::WIRELESS_FILL_BYTE)) != std::string::npos) {
-        why = "the " + what + " holds the byte 0x04, which a unit takes for the end of the text";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        if (kv::IsWirelessTextByte(b)) continue;
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", b);
+        const std::string at = " (character " + std::to_string(i + 1) + ")";
+        why = b == kv::WIRELESS_FILL_BYTE ? "the " + what + " holds the byte 0x04" + at +
+                                                ", which a unit takes for the end of the text"
+                                          : "the " + what + " holds the control character " + code +
+                                                at + ", which the wizard's field does not take";
         return false;
     }
     if (bytes.size() > size_t(kv::WIRELESS_FIELD_LEN)) {
@@ -124,7 +144,7 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
     } else if (!ReadAtMost(io.in, typed)) {
         return UsageError(io, "wifi", "cannot read the password from standard input");
     }
-    if (!typed.empty() && typed.back() == '\n') typed.pop_back();
+    DropLineEnd(typed);
 
     std::string why;
     if (!FieldBytes("user name", *user, w.userName, why) ||

@@ -104,6 +104,11 @@ KvctlProcess::~KvctlProcess() {
 
 bool KvctlProcess::Signal(int sig) { return m_pid > 0 && kill(m_pid, sig) == 0; }
 
+bool KvctlProcess::Type(const std::string& keys) {
+    return m_terminal == IN_AND_ERR && m_err >= 0 &&
+           write(m_err, keys.data(), keys.size()) == ssize_t(keys.size());
+}
+
 void KvctlProcess::Pump(int timeoutMs) {
     if (!m_outOpen && !m_errOpen) return;
     pollfd p[2] = {{m_outOpen ? m_out : -1, POLLIN, 0}, {m_errOpen ? m_err : -1, POLLIN, 0}};

@@ -43,6 +43,8 @@ public:
     // False when it could not be started; Finish() then says why in err.
     bool Started() const { return m_pid > 0; }
     bool Signal(int sig);
+    // IN_AND_ERR: keys typed at its terminal ("\r" is Enter).
+    bool Type(const std::string& keys);
     // Until standard error holds text, or timeoutMs has passed.
     bool WaitForErr(const std::string& text, int timeoutMs);
     // Waits for the end (SIGKILL after timeoutMs, counted from the start).
