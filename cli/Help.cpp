@@ -170,7 +170,8 @@ and the password hold only what the wizard's fields take, printable Latin-1
 characters: a control character (a tab, a CR, 0x04, 0x80-0x9F, ...), a
 character outside Latin-1 or more than 30 characters are refused, with the
 character's position, rather than cut. The password travels in clear inside
-a broadcast: every host on the segment receives it.
+a broadcast: every host on the segment receives it. Interrupted at the
+prompt, kvctl turns the terminal's echo back on before it ends.
 
 Exit status: 0 acknowledged; 1 not acknowledged; 2 bad command line; 3 the
 unit did not answer the scan; 4 the user name or password refused, nothing

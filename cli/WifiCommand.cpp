@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Exchange.h"
+#include "cli/Signals.h"
 #include "cli/Status.h"
 #include "wire/Commands.h"
 
@@ -27,25 +29,48 @@ bool ReadAtMost(FILE* in, std::string& text) {
     return !std::ferror(in);
 }
 
-// One line typed at the terminal, not echoed.
-bool ReadHidden(const Io& io, const std::string& prompt, std::string& text) {
+// Blocking terminal calls may be interrupted by the signals now caught.
+void SetTerminal(int fd, const termios& t) {
+    while (tcsetattr(fd, TCSAFLUSH, &t) != 0 && errno == EINTR) {}
+}
+
+// One line typed at the terminal, not echoed, its line end kept. A signal
+// while it waits (Ctrl-C, a closed terminal, kill) ends the wait; the echo
+// comes back either way, and signal says which one came (0 when none).
+bool ReadHidden(const Io& io, const std::string& prompt, std::string& text, int& signal) {
+    SignalCatcher signals;
     const int fd = fileno(io.in);
     termios old{};
     const bool hide = tcgetattr(fd, &old) == 0;
     if (hide) {
         termios quiet = old;
         quiet.c_lflag &= tcflag_t(~ECHO);
-        tcsetattr(fd, TCSAFLUSH, &quiet);
+        SetTerminal(fd, quiet);
     }
     std::fputs(prompt.c_str(), io.err);
     std::fflush(io.err);
     text.clear();
-    int c;
-    while ((c = std::fgetc(io.in)) != EOF && c != '\n' && text.size() <= READ_LIMIT)
-        text += char(c);
-    if (hide) tcsetattr(fd, TCSAFLUSH, &old);
+    bool read = true;
+    while (!signals.Received() && text.find('\n') == std::string::npos &&
+           text.size() <= READ_LIMIT) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {signals.WakeHandle(), POLLIN, 0}};
+        if (poll(p, 2, -1) < 0 && errno != EINTR) {
+            read = false;
+            break;
+        }
+        if (signals.Received() || !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buf[256];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read = false;
+        if (n <= 0) break;  // an error, or the end of input (Ctrl-D)
+        text.append(buf, size_t(n));
+    }
+    if (const size_t end = text.find('\n'); end != std::string::npos) text.resize(end + 1);
+    if (hide) SetTerminal(fd, old);
     std::fputs("\n", io.err);
-    return !std::ferror(io.in);
+    signal = signals.Received();
+    return read;
 }
 
 // A file saved on another system ends its line with CR LF; one line end is
@@ -139,8 +164,10 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
         std::fclose(in);
         if (!read) return UsageError(io, "wifi", "cannot read " + *file);
     } else if (io.inTerminal) {
-        if (!ReadHidden(io, "Password for " + MacText(mac) + ": ", typed))
-            return UsageError(io, "wifi", "cannot read the password from standard input");
+        int signal = 0;
+        const bool read = ReadHidden(io, "Password for " + MacText(mac) + ": ", typed, signal);
+        if (signal) EndBySignal(signal);  // the terminal echoes again
+        if (!read) return UsageError(io, "wifi", "cannot read the password from standard input");
     } else if (!ReadAtMost(io.in, typed)) {
         return UsageError(io, "wifi", "cannot read the password from standard input");
     }

@@ -375,4 +375,53 @@ TEST_F(KvctlSet, WifiTextAsTheWizardsFieldsTakeIt) {
     }
 }
 
+// At a terminal the password is asked for without echo, and the same rules
+// hold for what is typed. Interrupted at the prompt, kvctl turns the echo
+// back on before it ends by the signal, and sends nothing.
+TEST_F(KvctlSet, WifiPromptGivesTheTerminalBack) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::vector<std::string> args = {"wifi",   MAC,    "--connection",    "ethernet",
+                                           "--user", "tech", "--password-stdin"};
+    const std::string prompt = "Password for " + MAC + ": ";
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        kvtest::KvctlProcess wifi(args, "", kvtest::KvctlProcess::IN_AND_ERR);
+        ASSERT_TRUE(wifi.WaitForErr(prompt, 5000)) << wifi.Finish(0).err;
+        EXPECT_FALSE(wifi.TerminalEchoes()) << "the password is typed unseen";
+        wifi.Type("half a pass");
+        ASSERT_TRUE(wifi.Signal(sig));
+        const auto r = wifi.Finish(5000);
+        EXPECT_EQ(r.exitCode, 128 + sig) << r.err;
+        EXPECT_TRUE(wifi.TerminalEchoes());
+        EXPECT_EQ(r.err.find("half"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(m_unit->Events("recv").empty()) << "not even a scan";
+
+    struct Typed {
+        std::string keys;
+        int status;
+        const char* expect;  // the password the unit receives, or the reason
+    };
+    const Typed typed[] = {
+        {"secret\r", 0, "secret"},
+        {"sec\tret\r", 4, "the password holds the control character 0x09 (character 4)"},
+    };
+    for (const Typed& t : typed) {
+        kvtest::KvctlProcess wifi(args, "", kvtest::KvctlProcess::IN_AND_ERR);
+        ASSERT_TRUE(wifi.WaitForErr(prompt, 5000)) << wifi.Finish(0).err;
+        wifi.Type(t.keys);
+        const auto r = wifi.Finish(10000);
+        EXPECT_EQ(r.exitCode, t.status) << r.err;
+        EXPECT_TRUE(wifi.TerminalEchoes());
+        if (t.status == 0) {
+            const auto applied = m_unit->WaitForEvents("apply", "KVI", 1);
+            ASSERT_EQ(applied.size(), 1u);
+            EXPECT_EQ(applied[0].Get("password"), t.expect);
+        } else {
+            EXPECT_NE(r.err.find(t.expect), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(m_unit->Events("recv", "KVI").size(), 1u);
+}
+
 }  // namespace
