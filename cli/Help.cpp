@@ -222,7 +222,9 @@ network cards that are up and can broadcast (and which holds the default
 route), whether UDP port 3001 is free, reverse-path filtering on each card,
 a firewall that would drop the units' answers, a VPN or tunnel card that may
 capture broadcasts, and the receive buffer a socket gets. Each finding comes
-with its fix.
+with its fix. The firewall's rules (ufw's; as root, nft's) are followed in
+order: only one that accepts UDP to port 3001 from any unit on any card,
+with no earlier rule dropping it, counts.
 
   -h, --help          this help
 

@@ -156,7 +156,9 @@ TEST(Signals, AnArmedHandlerSaysItsLastWordsAndEnds) {
         catcher.Arm({{out, row, sizeof row - 1}});
         catcher.Disarm();
         if (write(ready, "r", 1) != 1) _exit(3);
-        while (!catcher.Received()) pause();
+        // pause() could miss a signal caught just before it; the wake-up cannot.
+        EXPECT_TRUE(Readable(catcher.WakeHandle(), 10000));
+        if (catcher.Received() != SIGTERM) _exit(4);
         if (write(out, "noted\n", 6) != 6) _exit(3);
     });
     EXPECT_EQ(quiet.written, "noted\n");
