@@ -157,7 +157,11 @@ TEST(Signals, AnArmedHandlerSaysItsLastWordsAndEnds) {
         catcher.Disarm();
         if (write(ready, "r", 1) != 1) _exit(3);
         // pause() could miss a signal caught just before it; the wake-up cannot.
-        EXPECT_TRUE(Readable(catcher.WakeHandle(), 10000));
+        // (The signal may end the first poll early, with EINTR.)
+        bool woken = false;
+        for (int tries = 0; tries < 3 && !woken; ++tries)
+            woken = Readable(catcher.WakeHandle(), 10000);
+        if (!woken) _exit(5);
         if (catcher.Received() != SIGTERM) _exit(4);
         if (write(out, "noted\n", 6) != 6) _exit(3);
     });
