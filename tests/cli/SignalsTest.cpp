@@ -66,9 +66,11 @@ TEST(Signals, ABlockingReadReturnsEintr) {
     std::atomic<bool> returned{false};
     // Again and again, in case one comes before the read has begun.
     std::thread sender([&] {
-        while (!returned) {
+        for (int tries = 0; !returned; ++tries) {
             usleep(50 * 1000);
             pthread_kill(reader, SIGTERM);
+            // A read that is restarted never returns: end it, and fail.
+            if (tries == 40 && write(p[1], "x", 1) != 1) break;
         }
     });
     char c;
