@@ -257,36 +257,50 @@ TEST_F(KvctlApply, AResultsFileThatCannotBeWrittenFails) {
         << full.err;
     EXPECT_TRUE(m_unit->Events("recv").empty()) << "not even a scan";
 
-    // Four units, then twenty that never answer: more than 1 KiB of results.
-    std::string many = "mac\n", expected = "line,mac,result,reason\n";
-    for (int i = 1; i <= 24; ++i) {
-        char mac[18];
-        std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", i <= 4 ? 1 : 9, i);
-        many += std::string(mac) + "\n";
-        expected += std::to_string(i + 1) + "," + mac + "," +
-                    (i <= 4 ? "acknowledged," : "not-found,did not answer a scan of 0.3 s") + "\n";
+    // The file fills up: after a few rows when every unit acknowledges (the
+    // results alone fail the run), or with twenty that never answer after them.
+    struct Case {
+        int rows;
+        rlim_t limit;
+        size_t commands;
+    };
+    const Case cases[] = {{4, 100, 4}, {24, 1024, 4}};
+    size_t commands = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::string units = "mac\n", expected = "line,mac,result,reason\n";
+        for (int i = 1; i <= c.rows; ++i) {
+            char mac[18];
+            std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", i <= 4 ? 1 : 9, i);
+            units += std::string(mac) + "\n";
+            expected += std::to_string(i + 1) + "," + mac + "," +
+                        (i <= 4 ? "acknowledged," : "not-found,did not answer a scan of 0.3 s") +
+                        "\n";
+        }
+        file.Write(units);
+        TempFile results("");
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit small{c.limit, old.rlim_max};
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto r =
+            RunKvctl({"apply", file.path(), "--results", results.path(), "--time", "0.3"});
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        const std::string kept = results.Read();
+        EXPECT_EQ(expected.rfind(kept, 0), 0u) << kept;
+        EXPECT_LT(kept.size(), expected.size());
+        const long complete = std::count(kept.begin(), kept.end(), '\n') - 1;  // not the header
+        EXPECT_NE(r.err.find("cannot write " + results.path() +
+                             ": File too large; it lacks the outcomes from line " +
+                             std::to_string(complete + 2) + " on\n"),
+                  std::string::npos)
+            << r.err;
+        commands += c.commands;
+        EXPECT_EQ(m_unit->Events("recv", "KVS").size(), commands) << "the units are configured";
     }
-    file.Write(many);
-    TempFile results("");
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const rlimit small{1024, old.rlim_max};
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto r = RunKvctl({"apply", file.path(), "--results", results.path(), "--time", "0.3"});
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    const std::string kept = results.Read();
-    EXPECT_EQ(expected.rfind(kept, 0), 0u) << kept;
-    EXPECT_LT(kept.size(), expected.size());
-    const long complete = std::count(kept.begin(), kept.end(), '\n') - 1;  // rows, not the header
-    EXPECT_NE(r.err.find("cannot write " + results.path() +
-                         ": File too large; it lacks the outcomes from line " +
-                         std::to_string(complete + 2) + " on\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(CommandsSince(0).size(), 4u);
 }
 
 // Interrupted, apply keeps every row decided and records the row in flight,
