@@ -270,7 +270,7 @@ TEST_F(KvctlApply, AResultsFileThatCannotBeWrittenFails) {
         SCOPED_TRACE(c.rows);
         std::string units = "mac\n", expected = "line,mac,result,reason\n";
         for (int i = 1; i <= c.rows; ++i) {
-            char mac[18];
+            char mac[32];
             std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", i <= 4 ? 1 : 9, i);
             units += std::string(mac) + "\n";
             expected += std::to_string(i + 1) + "," + mac + "," +
