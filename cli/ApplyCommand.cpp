@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Exchange.h"
+#include "cli/Signals.h"
 #include "cli/Status.h"
 #include "cli/UnitFile.h"
 #include "cli/UnitTable.h"
@@ -38,6 +39,60 @@ struct FileCloser {
     void operator()(FILE* f) const {
         if (f) std::fclose(f);
     }
+};
+
+const char* const INTERRUPTED = "interrupted; the command may have reached it";
+
+std::string ResultRow(const FileRow& row, const char* result, const std::string& reason) {
+    return std::to_string(row.line) + "," + MacText(row.mac) + "," + result + "," +
+           CsvField(reason) + "\n";
+}
+
+// --results: the header, then each row as soon as its outcome is known,
+// flushed, so that whatever ends the run (a signal, a dropped connection)
+// leaves every decided row in the file. After a failed write nothing more
+// is written to it: the file keeps the rows before, and the run fails.
+class ResultsFile {
+public:
+    // False with the reason when even the header cannot be written.
+    bool Open(const std::string& path, std::string& why) {
+        m_path = path;
+        m_file.reset(std::fopen(path.c_str(), "w"));
+        if (!m_file || !Put("line,mac,result,reason\n")) {
+            why = std::strerror(errno);
+            m_file.reset();
+            return false;
+        }
+        return true;
+    }
+
+    bool Writing() const { return m_file && !m_failed; }
+    int Handle() const { return Writing() ? fileno(m_file.get()) : -1; }
+
+    // Says once, when a write fails, which outcomes the file lacks.
+    void Row(const Io& io, const FileRow& row, const std::string& text) {
+        if (!Writing() || Put(text)) return;
+        Say(io, "cannot write " + m_path + ": " + std::strerror(errno) +
+                    "; it lacks the outcomes from line " + std::to_string(row.line) + " on");
+        m_failed = true;
+    }
+
+    // False (after telling why) when a row or the close failed.
+    bool Close(const Io& io) {
+        if (!m_file) return !m_failed;
+        const bool closed = std::fclose(m_file.release()) == 0;
+        if (!closed && !m_failed) Say(io, "cannot write " + m_path + ": " + std::strerror(errno));
+        return closed && !m_failed;
+    }
+
+private:
+    bool Put(const std::string& text) {
+        return std::fputs(text.c_str(), m_file.get()) >= 0 && std::fflush(m_file.get()) == 0;
+    }
+
+    std::string m_path;
+    std::unique_ptr<FILE, FileCloser> m_file;
+    bool m_failed = false;
 };
 
 }  // namespace
@@ -77,21 +132,32 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
         Say(io, name + ": nothing was sent, since the file has a bad row");
         return status::REFUSED;
     }
-    // Opened before anything is sent, so a bad path costs nothing.
-    std::unique_ptr<FILE, FileCloser> results;
+    // Opened, and its header written, before anything is sent, so a path
+    // that cannot be written costs nothing.
+    ResultsFile results;
     if (const auto r = args.Value("--results")) {
-        results.reset(std::fopen(r->c_str(), "w"));
-        if (!results)
-            return UsageError(io, "apply", "cannot write " + *r + ": " + std::strerror(errno));
+        std::string why;
+        if (!results.Open(*r, why))
+            return UsageError(io, "apply", "cannot write " + *r + ": " + why);
     }
+    // From here a signal ends the run only once what is decided is kept.
+    SignalCatcher signals;
+    const int errHandle = fileno(io.err);
+    std::fflush(io.err);
 
     ScanRequest request;
     request.seconds = link.scanSeconds;
     request.cards = link.cards;
     for (const FileRow& row : rows) request.wanted.push_back(row.mac);
     ScanReport report;
-    if (Scan(request, report, error) != status::OK) {
+    // The scan cannot be woken: a signal ends it where it is.
+    const std::string scanWords = "kvctl: apply: interrupted during the scan; nothing was sent\n";
+    signals.Arm({{errHandle, scanWords.data(), scanWords.size()}});
+    const int scanned = Scan(request, report, error);
+    signals.Disarm();
+    if (scanned != status::OK) {
         Say(io, error);
+        results.Close(io);
         return status::NETWORK;
     }
     std::map<Mac, const kv::DeviceRecord*> current;
@@ -116,21 +182,34 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
     }
     if (refused) {
         Say(io, name + ": nothing was sent, since a row breaks a port rule");
+        results.Close(io);
         return status::REFUSED;
     }
     if (report.units.size() < rows.size()) ReportScanTrouble(io, report);
 
     std::vector<Outcome> outcomes;
     size_t acknowledged = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < rows.size() && !signals.Received(); ++i) {
         const FileRow& row = rows[i];
         Outcome o;
         if (!current.count(row.mac)) {
             o = {"not-found", "did not answer a scan of " + FormatSeconds(link.scanSeconds)};
         } else {
+            // The exchange cannot be woken either: a signal during it ends the
+            // run from the handler, which records this row as interrupted.
+            const std::string rowWords = ResultRow(row, "not-acknowledged", INTERRUPTED);
+            const std::string errWords =
+                "kvctl: apply: interrupted at line " + std::to_string(row.line) + ", " +
+                MacText(row.mac) + ", which the command may have reached; " +
+                std::to_string(acknowledged) + " of " + std::to_string(rows.size()) +
+                " acknowledged before; nothing was sent to the rows after it\n";
+            signals.Arm(
+                {{results.Handle(), rowWords.data(), results.Writing() ? rowWords.size() : 0},
+                 {errHandle, errWords.data(), errWords.size()}});
             const kv::NetworkCommand command = kv::BuildNetworkCommand(settings[i]);
             const ExchangeReport r = ExchangeCommand(command.data(), int(command.size()), row.mac,
                                                      link.cards, link.timeout);
+            signals.Disarm();
             if (r.outcome == ExchangeReport::ACKNOWLEDGED) {
                 o = {"acknowledged", ""};
                 ++acknowledged;
@@ -139,6 +218,7 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
                      FailureReason(r, link.timeout)};
             }
         }
+        results.Row(io, row, ResultRow(row, o.result, o.reason));
         if (io.errTerminal)
             std::fprintf(io.err, "[%zu/%zu] %s %s%s%s\n", i + 1, rows.size(),
                          MacText(row.mac).c_str(), o.result, o.reason.empty() ? "" : ": ",
@@ -146,19 +226,20 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
         outcomes.push_back(o);
     }
 
-    if (results) {
-        std::fprintf(results.get(), "line,mac,result,reason\n");
-        for (size_t i = 0; i < rows.size(); ++i)
-            std::fprintf(results.get(), "%d,%s,%s,%s\n", rows[i].line, MacText(rows[i].mac).c_str(),
-                         outcomes[i].result, CsvField(outcomes[i].reason).c_str());
-        if (std::fflush(results.get()) != 0) Say(io, "cannot write the results file");
-    }
+    const int sig = signals.Received();
+    if (sig && outcomes.size() < rows.size())
+        Say(io, std::string("apply: interrupted by ") + SignalName(sig) + " before line " +
+                    std::to_string(rows[outcomes.size()].line) +
+                    "; nothing was sent to it or the rows after it");
     Say(io, "apply: " + std::to_string(acknowledged) + " of " + std::to_string(rows.size()) +
                 " unit" + (rows.size() == 1 ? "" : "s") + " acknowledged");
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < outcomes.size(); ++i)
         if (std::strcmp(outcomes[i].result, "acknowledged") != 0)
             Say(io, "failed: line " + std::to_string(rows[i].line) + ": " + MacText(rows[i].mac) +
                         ": " + outcomes[i].result + ": " + outcomes[i].reason);
+    const bool kept = results.Close(io);
+    if (sig) EndBySignal(sig);
+    if (!kept) return status::FAILED;
     return acknowledged == rows.size() ? status::OK : status::FAILED;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/Firewall.h"
 #include "cli/Scanner.h"
 #include "net/Cards.h"
 #include "net/UdpSocket.h"
@@ -199,49 +200,52 @@ bool ProcessRuns(const std::string& name) {
     return found;
 }
 
-CheckSection Firewall() {
-    CheckSection s{"Firewall", {}};
+// ufw.conf's ENABLED=yes, on a line of its own.
+bool UfwEnabled(const std::string& conf) {
+    std::istringstream lines(conf);
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line == "ENABLED=yes") return true;
+    }
+    return false;
+}
+
+// The first nft found where Debian puts it; "" when none.
+std::string NftProgram() {
+    for (const char* path : {"/usr/sbin/nft", "/sbin/nft"})
+        if (access(path, X_OK) == 0) return path;
+    return "";
+}
+
+// A command's standard output; false when it could not run or failed.
+bool CommandOutput(const std::string& command, std::string& out) {
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!p) return false;
+    out.clear();
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0 && out.size() < (8u << 20))
+        out.append(buf, n);
+    return pclose(p) == 0;
+}
+
+FirewallTexts ReadFirewall() {
+    FirewallTexts t;
     bool ok;
-    const std::string ufw = ReadText("/etc/ufw/ufw.conf", ok);
-    if (ok && ufw.find("\nENABLED=yes") != std::string::npos) {
-        bool readable;
-        const std::string rules = ReadText("/etc/ufw/user.rules", readable);
-        if (!readable) {
-            s.findings.push_back({Finding::NOTE,
-                                  "ufw is enabled; its rules cannot be read without root, so "
-                                  "kvctl cannot tell whether it lets the units' answers in",
-                                  "sudo ufw allow 3001/udp"});
-        } else if (rules.find("--dport 3001") != std::string::npos) {
-            s.findings.push_back({Finding::OK, "ufw is enabled and has a rule for port 3001", ""});
-        } else {
-            s.findings.push_back(
-                {Finding::PROBLEM,
-                 "ufw is enabled and has no rule for UDP port 3001: it drops the units' answers, "
-                 "which nothing pairs with a request sent to 255.255.255.255",
-                 "sudo ufw allow 3001/udp"});
-        }
+    t.ufwEnabled = UfwEnabled(ReadText("/etc/ufw/ufw.conf", ok));
+    if (t.ufwEnabled) {
+        t.ufwRules = ReadText("/etc/ufw/user.rules", t.ufwRulesRead);
+        t.ufwDefaults = ReadText("/etc/default/ufw", ok);
     }
-    if (ProcessRuns("firewalld"))
-        s.findings.push_back(
-            {Finding::NOTE,
-             "firewalld is running; unless its zone opens UDP port 3001 it "
-             "drops the units' answers",
-             "sudo firewall-cmd --permanent --add-port=3001/udp && sudo firewall-cmd --reload"});
-    if (s.findings.empty()) {
-        const std::string modules = ReadText("/proc/modules", ok);
-        if (modules.find("nf_tables ") != std::string::npos ||
-            modules.find("ip_tables ") != std::string::npos) {
-            s.findings.push_back(
-                {Finding::NOTE,
-                 "a packet filter is loaded in the kernel, but neither ufw nor firewalld runs; its "
-                 "rules cannot be seen without root (sudo nft list ruleset shows them)",
-                 "if they drop incoming UDP, accept port 3001, e.g. sudo nft add rule inet filter "
-                 "input udp dport 3001 accept (the table and chain names may differ)"});
-        } else {
-            s.findings.push_back({Finding::OK, "no firewall seen", ""});
-        }
-    }
-    return s;
+    t.firewalldRuns = ProcessRuns("firewalld");
+    // Only root may list the rules; ufw's own are read from its files.
+    const std::string nft = NftProgram();
+    if (!t.ufwEnabled && geteuid() == 0 && !nft.empty())
+        t.nftRead = CommandOutput(nft + " list ruleset", t.nftRuleset);
+    const std::string modules = ReadText("/proc/modules", ok);
+    t.filterLoaded = modules.find("nf_tables ") != std::string::npos ||
+                     modules.find("ip_tables ") != std::string::npos;
+    return t;
 }
 
 // A card a VPN client or a tunnel brings up: by its hardware type, its
@@ -348,10 +352,84 @@ std::string DefaultRouteCard(const std::string& table) {
     return "";
 }
 
+CheckSection FirewallSection(const FirewallTexts& t) {
+    CheckSection s{"Firewall", {}};
+    const uint16_t port = kv::LOCAL_PORT;
+    // The rules that accept or drop only some answers are worth a note.
+    auto partial = [&s](const FilterVerdict& v) {
+        for (const std::string& rule : v.partial)
+            s.findings.push_back(
+                {Finding::NOTE,
+                 "a rule that meets only some of the answers does not count: " + rule, ""});
+    };
+    if (t.ufwEnabled) {
+        if (!t.ufwRulesRead) {
+            s.findings.push_back({Finding::NOTE,
+                                  "ufw is enabled; its rules cannot be read without root, so "
+                                  "kvctl cannot tell whether it lets the units' answers in",
+                                  "sudo ufw allow 3001/udp"});
+        } else {
+            const FilterVerdict v = UfwVerdict(t.ufwRules, t.ufwDefaults, port);
+            if (v.kind == FilterVerdict::OPEN) {
+                s.findings.push_back(
+                    {Finding::OK, "ufw is enabled and lets UDP port 3001 in: " + v.why, ""});
+            } else {
+                // An earlier deny shadows any allow appended after it.
+                const bool rule = v.why.rfind("-A ", 0) == 0;
+                s.findings.push_back(
+                    {Finding::PROBLEM,
+                     "ufw is enabled and drops the units' answers to UDP port 3001, which "
+                     "nothing pairs with a request sent to 255.255.255.255: " +
+                         v.why,
+                     rule ? "sudo ufw insert 1 allow 3001/udp (ahead of the rule that drops them)"
+                          : "sudo ufw allow 3001/udp"});
+            }
+            partial(v);
+        }
+    }
+    if (t.firewalldRuns)
+        s.findings.push_back(
+            {Finding::NOTE,
+             "firewalld is running; unless its zone opens UDP port 3001 it "
+             "drops the units' answers",
+             "sudo firewall-cmd --permanent --add-port=3001/udp && sudo firewall-cmd --reload"});
+    if (t.nftRead) {
+        const FilterVerdict v = NftVerdict(t.nftRuleset, port);
+        const std::string fix =
+            "accept UDP port 3001 ahead of what drops it, e.g. sudo nft insert rule inet filter "
+            "input udp dport 3001 accept (the table and chain names may differ)";
+        if (v.kind == FilterVerdict::OPEN) {
+            s.findings.push_back(
+                {Finding::OK, "the packet filter lets UDP port 3001 in: " + v.why, ""});
+        } else if (v.kind == FilterVerdict::CLOSED) {
+            s.findings.push_back(
+                {Finding::PROBLEM,
+                 "the packet filter drops the units' answers to UDP port 3001: " + v.why, fix});
+        } else {
+            s.findings.push_back(
+                {Finding::NOTE, "kvctl cannot tell what the packet filter does: " + v.why, fix});
+        }
+        partial(v);
+    } else if (s.findings.empty()) {
+        if (t.filterLoaded) {
+            s.findings.push_back(
+                {Finding::NOTE,
+                 "a packet filter is loaded in the kernel, but neither ufw nor firewalld runs; its "
+                 "rules cannot be seen without root (sudo nft list ruleset shows them)",
+                 "if they drop incoming UDP, accept port 3001, e.g. sudo nft add rule inet filter "
+                 "input udp dport 3001 accept (the table and chain names may differ)"});
+        } else {
+            s.findings.push_back({Finding::OK, "no firewall seen", ""});
+        }
+    }
+    return s;
+}
+
 std::vector<CheckSection> RunDoctorChecks() {
     bool ok;
     const std::string defaultCard = DefaultRouteCard(ReadText("/proc/net/route", ok));
-    return {Cards(defaultCard), Port(), ReversePath(), Firewall(), Tunnels(), ReceiveBuffer()};
+    return {Cards(defaultCard), Port(),         ReversePath(), FirewallSection(ReadFirewall()),
+            Tunnels(),          ReceiveBuffer()};
 }
 
 }  // namespace kvcli

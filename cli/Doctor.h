@@ -26,4 +26,20 @@ std::vector<CheckSection> RunDoctorChecks();
 // /proc/net/route text.
 std::string DefaultRouteCard(const std::string& procNetRoute);
 
+// What doctor reads of the packet filter.
+struct FirewallTexts {
+    bool ufwEnabled = false;     // /etc/ufw/ufw.conf: ENABLED=yes
+    bool ufwRulesRead = false;   // /etc/ufw/user.rules (root only)
+    std::string ufwRules;        //   its text
+    std::string ufwDefaults;     // /etc/default/ufw
+    bool firewalldRuns = false;  // a process named firewalld
+    bool nftRead = false;        // nft list ruleset (root only; not with ufw)
+    std::string nftRuleset;      //   its output
+    bool filterLoaded = false;   // nf_tables or ip_tables in /proc/modules
+};
+
+// The firewall's findings: only a rule or policy that accepts UDP to port
+// 3001 inbound, with no earlier rule dropping it, counts as open.
+CheckSection FirewallSection(const FirewallTexts& texts);
+
 }  // namespace kvcli

@@ -79,10 +79,17 @@ Exit status:
   4  settings, a password or a file refused; nothing was sent
   5  UDP port 3001 could not be opened, or a card cannot be used
   6  set --verify: the unit acknowledged but reports other values
+  128+N  ended by signal N (SIGINT 130, SIGHUP 129, SIGTERM 143); apply
+     first keeps every outcome decided in its --results file
 
 Data goes to standard output, messages to standard error; kvctl never
-colours its output. The units answer to UDP port 3001: allow it inbound
-(sudo ufw allow 3001/udp, or sudo firewall-cmd --add-port=3001/udp).
+colours its output. The units answer to UDP port 3001: allow it inbound,
+lastingly, with ufw:
+  sudo ufw allow 3001/udp
+or with firewalld (a rule without --permanent is gone after a reboot):
+  sudo firewall-cmd --permanent --add-port=3001/udp
+  sudo firewall-cmd --reload
+
 The protocol has no security: a wireless password travels in clear to every
 host on the segment, and any host can configure any unit. See kvctl(1).
 )";
@@ -156,15 +163,19 @@ once and waits for its acknowledgement by the wizard's rules.
                R"(  -h, --help          this help
 
 The password is never taken from the command line, where other users can see
-it. One trailing newline is dropped from it. Text is sent as the wizard sends
-what is typed: one Latin-1 byte per character, filled to 30 bytes with 0x04.
-A character outside Latin-1, a 0x04 byte or more than 30 characters are
-refused rather than cut. The password travels in clear inside a broadcast:
-every host on the segment receives it.
+it. One line end (LF, or CR LF as a file saved on another system has it) is
+dropped from what is read. Text is sent as the wizard sends what is typed:
+one Latin-1 byte per character, filled to 30 bytes with 0x04. The user name
+and the password hold only what the wizard's fields take, printable Latin-1
+characters: a control character (a tab, a CR, 0x04, 0x80-0x9F, ...), a
+character outside Latin-1 or more than 30 characters are refused, with the
+character's position, rather than cut. The password travels in clear inside
+a broadcast: every host on the segment receives it. Interrupted at the
+prompt, kvctl turns the terminal's echo back on before it ends.
 
 Exit status: 0 acknowledged; 1 not acknowledged; 2 bad command line; 3 the
 unit did not answer the scan; 4 the user name or password refused, nothing
-sent; 5 UDP port 3001 or a card could not be used.
+sent; 5 UDP port 3001 or a card could not be used; 128 + N ended by signal N.
 )";
     if (command == "apply")
         return std::string(R"(Usage: kvctl apply FILE [--results FILE] [OPTIONS]
@@ -181,7 +192,9 @@ acknowledgement. A row that fails does not stop the others.
 
   --results FILE      write each row's outcome as CSV with the columns
                       line,mac,result,reason; result is acknowledged,
-                      not-acknowledged, not-found or not-sent
+                      not-acknowledged, not-found or not-sent. The header
+                      is written before anything is sent, then each row as
+                      soon as its outcome is known
   --timeout SECONDS   how long to wait for each acknowledgement (default 2.5)
 )") + NETWORK_OPTIONS +
                R"(  -h, --help          this help
@@ -189,8 +202,17 @@ acknowledgement. A row that fails does not stop the others.
 Progress goes to standard error when it is a terminal; a summary at the end
 names each row that failed.
 
-Exit status: 0 every unit acknowledged; 1 a row failed; 2 bad command line;
-4 a bad row, nothing sent; 5 UDP port 3001 or a card could not be used.
+Interrupted by SIGINT (Ctrl-C), SIGTERM or SIGHUP (a closed terminal or SSH
+connection), apply keeps in the results file every row decided so far, and
+records the row whose command is in flight as not-acknowledged with the
+reason "interrupted; the command may have reached it"; nothing is sent to
+the rows after it, and they are not in the file. Then it ends by the signal.
+
+Exit status: 0 every unit acknowledged; 1 a row failed, or the results file
+could not be written whole; 2 bad command line (or the results file cannot
+be written at all: nothing sent); 4 a bad row, nothing sent; 5 UDP port
+3001 or a card could not be used; 128 + N ended by signal N (130 SIGINT,
+129 SIGHUP, 143 SIGTERM).
 )";
     if (command == "doctor")
         return R"(Usage: kvctl doctor
@@ -200,7 +222,9 @@ network cards that are up and can broadcast (and which holds the default
 route), whether UDP port 3001 is free, reverse-path filtering on each card,
 a firewall that would drop the units' answers, a VPN or tunnel card that may
 capture broadcasts, and the receive buffer a socket gets. Each finding comes
-with its fix.
+with its fix. The firewall's rules (ufw's; as root, nft's) are followed in
+order: only one that accepts UDP to port 3001 from any unit on any card,
+with no earlier rule dropping it, counts.
 
   -h, --help          this help
 

@@ -1,279 +1,200 @@
 #include "cli/Json.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace kvcli {
 
 namespace {
 
+using Json = nlohmann::json;
+
 constexpr int MAX_DEPTH = 32;
 
-class Parser {
+// The text's bytes, counting how many the parser has taken, so that each
+// event knows where in the text it stands.
+class CountingIterator {
 public:
-    explicit Parser(const std::string& text) : m_text(text) {}
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
 
-    bool Document(JsonValue& out, std::string& error) {
-        Blanks();
-        if (!Value(out, 0)) {
-            error = "line " + std::to_string(m_line) + ": " + m_error;
-            return false;
-        }
-        Blanks();
-        if (m_pos != m_text.size()) {
-            error = "line " + std::to_string(m_line) + ": more after the end of the JSON value";
-            return false;
-        }
-        return true;
+    CountingIterator(const char* at, size_t* taken) : m_at(at), m_taken(taken) {}
+    reference operator*() const { return *m_at; }
+    CountingIterator& operator++() {
+        ++m_at;
+        ++*m_taken;
+        return *this;
     }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator& o) const { return m_at == o.m_at; }
+    bool operator!=(const CountingIterator& o) const { return m_at != o.m_at; }
 
 private:
-    bool Fail(const std::string& why) {
-        m_error = why;
+    const char* m_at;
+    size_t* m_taken;
+};
+
+// Builds the JsonValue tree from the parser's events.
+class Builder {
+public:
+    Builder(const std::string& text, const size_t& taken) : m_text(text), m_taken(taken) {}
+
+    bool null() { return Add(JsonValue{}); }
+    bool boolean(bool b) {
+        JsonValue v;
+        v.type = JsonValue::BOOL;
+        v.boolean = b;
+        return Add(std::move(v));
+    }
+    bool number_integer(Json::number_integer_t n) { return Number(std::to_string(n)); }
+    bool number_unsigned(Json::number_unsigned_t n) { return Number(std::to_string(n)); }
+    bool number_float(Json::number_float_t, const Json::string_t& written) {
+        return Number(written);
+    }
+    bool string(Json::string_t& s) {
+        JsonValue v;
+        v.type = JsonValue::STRING;
+        v.text = std::move(s);
+        return Add(std::move(v));
+    }
+    bool binary(Json::binary_t&) { return Fail("binary data"); }
+    bool start_object(std::size_t) { return Open(JsonValue::OBJECT); }
+    bool key(Json::string_t& k) {
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(JsonValue::ARRAY); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+        // The library's reason, without the place (ours is told apart) and
+        // without the bytes last read, which may be anything.
+        std::string why = e.what();
+        if (const size_t at = why.find("column "); at != std::string::npos) {
+            const size_t colon = why.find(": ", at);
+            if (colon != std::string::npos) why = why.substr(colon + 2);
+        }
+        if (const size_t last = why.find("; last read: "); last != std::string::npos) {
+            const size_t expected = why.find("; expected ", last);
+            why.erase(last, expected == std::string::npos ? std::string::npos : expected - last);
+        }
+        m_error = Where(byte == 0 ? 0 : byte - 1) + ": " + why;
         return false;
     }
 
-    void Blanks() {
-        while (m_pos < m_text.size()) {
-            const char c = m_text[m_pos];
-            if (c == '\n') ++m_line;
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
-            ++m_pos;
-        }
+    JsonValue& root() { return m_root; }
+    const std::string& error() const { return m_error; }
+
+private:
+    // "line L, column C" of the byte at index at (the end of the text past it).
+    std::string Where(size_t at) {
+        if (at > m_text.size()) at = m_text.size();
+        const int line = LineOf(at);
+        const size_t lineStart = at == 0 ? 0 : m_text.rfind('\n', at - 1);
+        const size_t column = lineStart == std::string::npos || at == 0 ? at + 1 : at - lineStart;
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
 
-    bool Literal(const char* word) {
-        const std::string w(word);
-        if (m_text.compare(m_pos, w.size(), w) != 0) return Fail("not a JSON value");
-        m_pos += w.size();
+    // The line of the byte at index at; the parser only moves forward, so the
+    // count goes on from the last one.
+    int LineOf(size_t at) {
+        if (at < m_counted) {
+            m_counted = 0;
+            m_line = 1;
+        }
+        for (; m_counted < at && m_counted < m_text.size(); ++m_counted)
+            if (m_text[m_counted] == '\n') ++m_line;
+        return m_line;
+    }
+
+    // The value just read ended at the last byte taken (or, for a number,
+    // one byte before it): its line.
+    int Here() { return LineOf(m_taken == 0 ? 0 : m_taken - 1); }
+
+    bool Fail(const std::string& why) {
+        m_error = Where(m_taken == 0 ? 0 : m_taken - 1) + ": " + why;
+        return false;
+    }
+
+    bool Number(const std::string& written) {
+        JsonValue v;
+        v.type = JsonValue::NUMBER;
+        v.text = written;
+        return Add(std::move(v));
+    }
+
+    bool Add(JsonValue v) {
+        v.line = Here();
+        Place(std::move(v));
         return true;
     }
 
-    bool Value(JsonValue& v, int depth) {
-        if (depth > MAX_DEPTH) return Fail("nested too deeply");
-        if (m_pos >= m_text.size()) return Fail("the JSON ends too early");
-        v = JsonValue{};
-        v.line = m_line;
-        const char c = m_text[m_pos];
-        if (c == '{') return Object(v, depth);
-        if (c == '[') return Array(v, depth);
-        if (c == '"') {
-            v.type = JsonValue::STRING;
-            return String(v.text);
+    JsonValue* Place(JsonValue v) {
+        if (m_open.empty()) {
+            m_root = std::move(v);
+            return &m_root;
         }
-        if (c == 't' || c == 'f') {
-            v.type = JsonValue::BOOL;
-            v.boolean = c == 't';
-            return Literal(c == 't' ? "true" : "false");
+        JsonValue& parent = *m_open.back();
+        if (parent.type == JsonValue::ARRAY) {
+            parent.items.push_back(std::move(v));
+            return &parent.items.back();
         }
-        if (c == 'n') return Literal("null");
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            v.type = JsonValue::NUMBER;
-            return Number(v.text);
-        }
-        return Fail("not a JSON value");
+        parent.members.push_back({std::move(m_key), std::move(v)});
+        return &parent.members.back().value;
     }
 
-    bool Number(std::string& out) {
-        const size_t start = m_pos;
-        if (m_text[m_pos] == '-') ++m_pos;
-        auto digits = [&] {
-            const size_t from = m_pos;
-            while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') ++m_pos;
-            return m_pos > from;
-        };
-        if (!digits()) return Fail("a malformed number");
-        if (m_pos < m_text.size() && m_text[m_pos] == '.') {
-            ++m_pos;
-            if (!digits()) return Fail("a malformed number");
-        }
-        if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
-            ++m_pos;
-            if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-')) ++m_pos;
-            if (!digits()) return Fail("a malformed number");
-        }
-        out = m_text.substr(start, m_pos - start);
+    // An open object or array stays the last of its parent's until it
+    // closes, so the pointer to it holds.
+    bool Open(JsonValue::Type type) {
+        if (int(m_open.size()) >= MAX_DEPTH) return Fail("nested too deeply");
+        JsonValue v;
+        v.type = type;
+        v.line = Here();
+        m_open.push_back(Place(std::move(v)));
         return true;
     }
 
-    static void PutUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    bool Hex4(unsigned& v) {
-        if (m_pos + 4 > m_text.size()) return Fail("a malformed \\u escape");
-        v = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char h = m_text[m_pos++];
-            v <<= 4;
-            if (h >= '0' && h <= '9')
-                v |= unsigned(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                v |= unsigned(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                v |= unsigned(h - 'A' + 10);
-            else
-                return Fail("a malformed \\u escape");
-        }
+    bool Close() {
+        m_open.pop_back();
         return true;
-    }
-
-    bool String(std::string& out) {
-        ++m_pos;  // the opening quote
-        out.clear();
-        while (m_pos < m_text.size()) {
-            const char c = m_text[m_pos++];
-            if (c == '"') return true;
-            if (c == '\n' || uint8_t(c) < 0x20) return Fail("a control character inside a string");
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_pos >= m_text.size()) break;
-            const char e = m_text[m_pos++];
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    unsigned cp;
-                    if (!Hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp < 0xDC00) {
-                        unsigned low;
-                        if (m_text.compare(m_pos, 2, "\\u") != 0) return Fail("a lone surrogate");
-                        m_pos += 2;
-                        if (!Hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF) return Fail("a lone surrogate");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return Fail("a lone surrogate");
-                    }
-                    PutUtf8(out, cp);
-                    break;
-                }
-                default:
-                    return Fail("an unknown escape in a string");
-            }
-        }
-        return Fail("a string that does not end");
-    }
-
-    bool Array(JsonValue& v, int depth) {
-        v.type = JsonValue::ARRAY;
-        ++m_pos;
-        Blanks();
-        if (m_pos < m_text.size() && m_text[m_pos] == ']') {
-            ++m_pos;
-            return true;
-        }
-        for (;;) {
-            Blanks();
-            JsonValue item;
-            if (!Value(item, depth + 1)) return false;
-            v.items.push_back(std::move(item));
-            Blanks();
-            if (m_pos >= m_text.size()) return Fail("an array that does not end");
-            const char c = m_text[m_pos++];
-            if (c == ']') return true;
-            if (c != ',') return Fail("',' or ']' expected in an array");
-        }
-    }
-
-    bool Object(JsonValue& v, int depth) {
-        v.type = JsonValue::OBJECT;
-        ++m_pos;
-        Blanks();
-        if (m_pos < m_text.size() && m_text[m_pos] == '}') {
-            ++m_pos;
-            return true;
-        }
-        for (;;) {
-            Blanks();
-            if (m_pos >= m_text.size() || m_text[m_pos] != '"')
-                return Fail("a field name expected");
-            std::string key;
-            if (!String(key)) return false;
-            Blanks();
-            if (m_pos >= m_text.size() || m_text[m_pos] != ':') return Fail("':' expected");
-            ++m_pos;
-            Blanks();
-            JsonValue value;
-            if (!Value(value, depth + 1)) return false;
-            v.members.push_back({std::move(key), std::move(value)});
-            Blanks();
-            if (m_pos >= m_text.size()) return Fail("an object that does not end");
-            const char c = m_text[m_pos++];
-            if (c == '}') return true;
-            if (c != ',') return Fail("',' or '}' expected in an object");
-        }
     }
 
     const std::string& m_text;
-    size_t m_pos = 0;
-    int m_line = 1;
+    const size_t& m_taken;
+    JsonValue m_root;
+    std::vector<JsonValue*> m_open;
+    std::string m_key;
     std::string m_error;
+    size_t m_counted = 0;
+    int m_line = 1;
 };
 
 }  // namespace
 
 bool ParseJson(const std::string& text, JsonValue& out, std::string& error) {
-    Parser p(text);
-    JsonValue v;
-    if (!p.Document(v, error)) return false;
-    out = std::move(v);
+    size_t taken = 0;
+    Builder builder(text, taken);
+    const CountingIterator begin(text.data(), &taken), end(text.data() + text.size(), &taken);
+    if (!Json::sax_parse(begin, end, &builder)) {
+        error = builder.error().empty() ? "not JSON" : builder.error();
+        return false;
+    }
+    out = std::move(builder.root());
     return true;
 }
 
 std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const uint8_t c = uint8_t(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c > 0x7E) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04X", c);
-            out += esc;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+    // UTF-8 as it is; control characters escaped; a byte that is not UTF-8
+    // becomes U+FFFD rather than a character it never was.
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace kvcli

@@ -1,7 +1,7 @@
 #pragma once
-// Just enough JSON for kvctl: write a string, and read a file of units (an
-// array of flat objects) with the line each value starts on, so a bad row
-// can be named.
+// JSON for kvctl, read and written by nlohmann-json: a string written, and a
+// file of units (an array of flat objects) read with the line each value
+// stands on, so a bad row can be named.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ struct JsonValue {
     std::string text;  // a string's bytes (UTF-8), or a number as written
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;  // in the order written
-    int line = 0;
+    int line = 0;                     // the line it starts on (a string or number: stands on)
 };
 
 struct JsonMember {
@@ -24,12 +24,12 @@ struct JsonMember {
     JsonValue value;
 };
 
-// The whole text must be one value. False with "line N: reason". Nesting is
-// limited, so hostile input cannot exhaust the stack.
+// The whole text must be one value, in UTF-8. False with "line L, column
+// C: reason". Nesting is limited, so hostile input cannot take much memory.
 bool ParseJson(const std::string& text, JsonValue& out, std::string& error);
 
-// text as a JSON string, quotes included; bytes below 0x20 and above 0x7E as
-// \u00XX, so any byte is written as the character of that code.
+// text as a JSON string, quotes included: UTF-8 passed through, control
+// characters escaped, each byte that is not UTF-8 written as U+FFFD.
 std::string JsonString(const std::string& text);
 
 }  // namespace kvcli

@@ -13,5 +13,7 @@ constexpr int NO_UNIT = 3;   // scan: no unit answered; set, wifi: the unit did 
 constexpr int REFUSED = 4;   // settings, a password or a file refused; nothing was sent
 constexpr int NETWORK = 5;   // UDP port 3001 could not be opened, or a card cannot be used
 constexpr int MISMATCH = 6;  // set --verify: acknowledged, but the unit reports other values
+// Ended by signal N: a shell reports 128 + N. kvctl ends by the signal itself
+// (cli/Signals.h), once apply has kept its results and the prompt the echo.
 
 }  // namespace kvcli::status

@@ -1,11 +1,14 @@
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "cli/Commands.h"
 #include "cli/Exchange.h"
+#include "cli/Signals.h"
 #include "cli/Status.h"
 #include "wire/Commands.h"
 
@@ -26,28 +29,62 @@ bool ReadAtMost(FILE* in, std::string& text) {
     return !std::ferror(in);
 }
 
-// One line typed at the terminal, not echoed.
-bool ReadHidden(const Io& io, const std::string& prompt, std::string& text) {
+// Blocking terminal calls may be interrupted by the signals now caught.
+void SetTerminal(int fd, const termios& t) {
+    while (tcsetattr(fd, TCSAFLUSH, &t) != 0 && errno == EINTR) {}
+}
+
+// One line typed at the terminal, not echoed, its line end kept. A signal
+// while it waits (Ctrl-C, a closed terminal, kill) ends the wait; the echo
+// comes back either way, and signal says which one came (0 when none).
+bool ReadHidden(const Io& io, const std::string& prompt, std::string& text, int& signal) {
+    SignalCatcher signals;
     const int fd = fileno(io.in);
     termios old{};
     const bool hide = tcgetattr(fd, &old) == 0;
     if (hide) {
         termios quiet = old;
         quiet.c_lflag &= tcflag_t(~ECHO);
-        tcsetattr(fd, TCSAFLUSH, &quiet);
+        SetTerminal(fd, quiet);
     }
     std::fputs(prompt.c_str(), io.err);
     std::fflush(io.err);
     text.clear();
-    int c;
-    while ((c = std::fgetc(io.in)) != EOF && c != '\n' && text.size() <= READ_LIMIT)
-        text += char(c);
-    if (hide) tcsetattr(fd, TCSAFLUSH, &old);
+    bool read = true;
+    while (!signals.Received() && text.find('\n') == std::string::npos &&
+           text.size() <= READ_LIMIT) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {signals.WakeHandle(), POLLIN, 0}};
+        if (poll(p, 2, -1) < 0 && errno != EINTR) {
+            read = false;
+            break;
+        }
+        if (signals.Received() || !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buf[256];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read = false;
+        if (n <= 0) break;  // an error, or the end of input (Ctrl-D)
+        text.append(buf, size_t(n));
+    }
+    if (const size_t end = text.find('\n'); end != std::string::npos) text.resize(end + 1);
+    if (hide) SetTerminal(fd, old);
     std::fputs("\n", io.err);
-    return !std::ferror(io.in);
+    signal = signals.Received();
+    return read;
 }
 
-// The text as the unit's 30-byte field takes it; false with the reason.
+// A file saved on another system ends its line with CR LF; one line end is
+// dropped, whichever, and anything else stays to be checked.
+void DropLineEnd(std::string& text) {
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) {
+        text.resize(text.size() - 2);
+    } else if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+}
+
+// The text as the unit's 30-byte field takes it, held to what the wizard's
+// field lets be typed; false with the reason, which never quotes the text.
 bool FieldBytes(const std::string& what, const std::string& utf8, std::string& bytes,
                 std::string& why) {
     std::string reason;
@@ -55,8 +92,16 @@ bool FieldBytes(const std::string& what, const std::string& utf8, std::string& b
         why = "the " + what + " cannot be sent: " + reason;
         return false;
     }
-    if (bytes.find(char(kv::WIRELESS_FILL_BYTE)) != std::string::npos) {
-        why = "the " + what + " holds the byte 0x04, which a unit takes for the end of the text";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        if (kv::IsWirelessTextByte(b)) continue;
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", b);
+        const std::string at = " (character " + std::to_string(i + 1) + ")";
+        why = b == kv::WIRELESS_FILL_BYTE ? "the " + what + " holds the byte 0x04" + at +
+                                                ", which a unit takes for the end of the text"
+                                          : "the " + what + " holds the control character " + code +
+                                                at + ", which the wizard's field does not take";
         return false;
     }
     if (bytes.size() > size_t(kv::WIRELESS_FIELD_LEN)) {
@@ -119,12 +164,14 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
         std::fclose(in);
         if (!read) return UsageError(io, "wifi", "cannot read " + *file);
     } else if (io.inTerminal) {
-        if (!ReadHidden(io, "Password for " + MacText(mac) + ": ", typed))
-            return UsageError(io, "wifi", "cannot read the password from standard input");
+        int signal = 0;
+        const bool read = ReadHidden(io, "Password for " + MacText(mac) + ": ", typed, signal);
+        if (signal) EndBySignal(signal);  // the terminal echoes again
+        if (!read) return UsageError(io, "wifi", "cannot read the password from standard input");
     } else if (!ReadAtMost(io.in, typed)) {
         return UsageError(io, "wifi", "cannot read the password from standard input");
     }
-    if (!typed.empty() && typed.back() == '\n') typed.pop_back();
+    DropLineEnd(typed);
 
     std::string why;
     if (!FieldBytes("user name", *user, w.userName, why) ||

@@ -192,6 +192,7 @@ Units (one of; default --units 1):
   --units N            N generated units (1..10000) with MACs 00:0A:3B:00:00:01,
                        00:0A:3B:00:00:02, ... and varied firmware, addresses,
                        netmasks, port types (including A and ;) and ports
+                       (4001 upwards, four to a unit, never 5000-5010)
   --file PATH          the units listed in PATH, one a line:
                        MAC FIRMWARE IP NETMASK TYPES PORTS, separated by blanks
     00:0A:3B:F1:02:7C 4.12 192.168.1.50 255.255.255.0 1A;0 4001,4002,4003,4004

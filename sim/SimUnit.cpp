@@ -24,6 +24,22 @@ SimUnit MakeUnit(const uint8_t mac[6], uint8_t fwMajor, uint8_t fwMinor, const u
     return u;
 }
 
+namespace {
+
+// The TCP ports handed out in turn, four to a unit: from 4001 up, around the
+// block 5000-5010 that units reserve (a scan | apply of generated units must
+// pass the port rules), starting again at 4001 after 65535. Units 1-249 keep
+// 4001-4996 as they always had.
+uint16_t GeneratedPort(long long index) {
+    constexpr long long FIRST = 4001, RESERVED_FIRST = 5000, RESERVED_LAST = 5010;
+    constexpr long long BELOW = RESERVED_FIRST - FIRST;  // 4001-4999
+    constexpr long long POOL = BELOW + (65535 - RESERVED_LAST);
+    const long long i = index % POOL;
+    return uint16_t(i < BELOW ? FIRST + i : RESERVED_LAST + 1 + (i - BELOW));
+}
+
+}  // namespace
+
 std::vector<SimUnit> GenerateUnits(int n) {
     // Every code a form can send; unit 1 starts at 'A' so that even one unit
     // shows the two codes that break the 0x31 + index rule, and any three
@@ -40,7 +56,7 @@ std::vector<SimUnit> GenerateUnits(int n) {
         uint16_t ports[4];
         for (int k = 0; k < 4; ++k) {
             types[k] = codes[(4 * (i - 1) + k + 9) % 12];
-            ports[k] = uint16_t(4000 + 4 * (i - 1) + k + 1);
+            ports[k] = GeneratedPort(4LL * (i - 1) + k);
         }
         units.push_back(MakeUnit(mac, uint8_t(3 + i % 3), uint8_t((i * 7) % 20), ip,
                                  masks[(i - 1) % 4], types, ports));

@@ -19,7 +19,7 @@ struct SimUnit {
 
 // n units with distinct MACs 00:0A:3B:00:00:01 onwards and varied firmware,
 // addresses, netmasks, port types (all twelve codes, 'A' and ';' included)
-// and ports.
+// and ports that pass the port rules (4001 upwards, four to a unit).
 std::vector<SimUnit> GenerateUnits(int n);
 
 // A unit from its fields; the record gets its "KVC" magic.

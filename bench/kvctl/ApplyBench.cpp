@@ -1,5 +1,7 @@
 // kvctl apply of a file of 100 units against kvunit: the wall time of the
-// whole program, scan and 100 acknowledged commands, one at a time.
+// whole program, scan and 100 acknowledged commands, one at a time, each
+// outcome written to --results and flushed as soon as it is known.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,12 +24,18 @@ int main() {
         return 1;
     }
     kvtest::TempFile file(scan.out);
+    kvtest::TempFile results("");
     std::vector<double> seconds;
     bool ok = true;
     for (int round = 0; round < ROUNDS; ++round) {
-        const auto r = kvtest::RunKvctl({"apply", file.path()});
+        const auto r = kvtest::RunKvctl({"apply", file.path(), "--results", results.path()});
         if (r.exitCode != 0) {
             std::fprintf(stderr, "kvctl_apply_bench: apply: %s\n", r.err.c_str());
+            ok = false;
+        }
+        const std::string rows = results.Read();
+        if (std::count(rows.begin(), rows.end(), '\n') != UNITS + 1) {
+            std::fprintf(stderr, "kvctl_apply_bench: the results lack rows:\n%s", rows.c_str());
             ok = false;
         }
         seconds.push_back(r.seconds);
@@ -35,7 +43,7 @@ int main() {
     const size_t commands = unit.Events("recv", "KVS").size();
     using kvtest::Percentile;
     std::printf(
-        "kvctl apply of %d units (kvunit --units %d --quiet), %d rounds:\n"
+        "kvctl apply of %d units with --results (kvunit --units %d --quiet), %d rounds:\n"
         "  wall time %.3f s median (min %.3f, max %.3f); commands received %zu of %d\n",
         UNITS, UNITS, ROUNDS, Percentile(seconds, 0.5), Percentile(seconds, 0),
         Percentile(seconds, 1), commands, UNITS * ROUNDS);

@@ -175,7 +175,7 @@ TEST(UnitFiles, BadRowsAreReportedWithTheirLines) {
          {"line 1: port1 'abc': Enter a whole number (digits only).",
           "line 2: unknown field 'porta'", "line 3: field 'ip' holds neither",
           "line 4: each unit is a JSON object"}},
-        {"[{\"mac\": \"00:0A:3B:00:00:01\"},\n{\"mac\": 1", {"line 2: "}},
+        {"[{\"mac\": \"00:0A:3B:00:00:01\"},\n{\"mac\": 1", {"line 2, column 10: "}},
         {"{\"mac\": \"00:0A:3B:00:00:01\"}", {"line 1: a JSON file of units is an array"}},
         {"[" + std::string(100, '[') + std::string(100, ']') + "]", {"nested too deeply"}},
     };
@@ -209,7 +209,68 @@ TEST(Json, StringsAndEscapes) {
     for (const char* bad :
          {"[1,]", "[\"\\ud800\"]", "\"a\nb\"", "[01x]", "{\"a\" 1}", "[1] 2", "tru", "\"\\q\""})
         EXPECT_FALSE(ParseJson(bad, v, error)) << bad;
-    EXPECT_EQ(JsonString("a\"\\\x01\xE9"), "\"a\\\"\\\\\\u0001\\u00E9\"");
+    // Text is written as text: UTF-8 as it is, control characters escaped,
+    // and a byte that is not UTF-8 as U+FFFD, never as a character it was not.
+    const std::pair<std::string, std::string> written[] = {
+        {"a\"\\\x01\n\x1F\x7F", "\"a\\\"\\\\\\u0001\\n\\u001f\x7F\""},
+        {"J\xC3\xBCrgen \xE2\x82\xAC \xF0\x9F\x99\x82",
+         "\"J\xC3\xBCrgen \xE2\x82\xAC \xF0\x9F\x99\x82\""},
+        {"\xE9t\xE9", "\"\xEF\xBF\xBDt\xEF\xBF\xBD\""},
+        {"eth\xC3", "\"eth\xEF\xBF\xBD\""},
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+    };
+    for (const auto& [text, json] : written) EXPECT_EQ(JsonString(text), json) << text;
+}
+
+// A file that is not JSON is refused with the line and column where it
+// stops being JSON, and without quoting what it holds.
+TEST(Json, ErrorsNameTheLineAndColumn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[1,]", "line 1, column 4: "},
+        {"[\n  {\"mac\": \"x\",}\n]", "line 2, column 15: "},
+        {"[\"a\nb\"]", "line 1, column 4: "},
+        {"[1] 2", "line 1, column 5: "},
+        {"[\n\n", "line 3, column 1: "},
+        // Where the bytes stop being UTF-8: at the "t" that cannot follow 0xE9.
+        {"[\"\xE9t\xE9\"]", "line 1, column 4: "},
+        {"\n  [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "line 2, column 35: nested too deeply"},
+    };
+    for (const auto& [text, where] : cases) {
+        JsonValue v;
+        std::string error;
+        EXPECT_FALSE(ParseJson(text, v, error)) << text;
+        EXPECT_EQ(error.rfind(where, 0), 0u) << text << "\n" << error;
+        EXPECT_EQ(error.find("last read"), std::string::npos) << error;
+        for (const char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << error;
+    }
+    // Each value knows its line, the units' rows theirs.
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(ParseJson("[\n  {\"a\": 1},\n\n  \"s\", 12\n, {}]", v, error)) << error;
+    ASSERT_EQ(v.items.size(), 4u);
+    EXPECT_EQ(v.items[0].line, 2);
+    EXPECT_EQ(v.items[1].line, 4);
+    EXPECT_EQ(v.items[2].line, 4);
+    EXPECT_EQ(v.items[3].line, 5);
+}
+
+// A card's name is whatever bytes it was given: scan --format json carries a
+// UTF-8 name as the same characters, and one that is not UTF-8 readably.
+TEST(UnitFiles, JsonCarriesCardNamesAsText) {
+    auto units = OddUnits();
+    units[0].card = "lan-\xC3\xA9t\xC3\xA9";
+    units[1].card = "eth\xFF\x01";
+    const std::string text = Written(Format::JSON, units);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
+    const QJsonArray array = doc.array();
+    EXPECT_EQ(array[0].toObject()["card"].toString(), QString::fromUtf8("lan-\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(array[1].toObject()["card"].toString(), QString::fromUtf8("eth\xEF\xBF\xBD\x01"));
+    // And kvctl apply reads it back.
+    std::vector<FileRow> rows;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ReadUnitFile(text, rows, errors)) << errors.front();
 }
 
 TEST(PortRules, TheWizardsTextsInTheWizardsOrder) {

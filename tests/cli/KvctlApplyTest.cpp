@@ -2,7 +2,13 @@
 // what a file with a bad row does.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +244,152 @@ TEST_F(KvctlApply, TheScanEndsWhenEveryUnitHasAnswered) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_LT(r.seconds, 1.0);
     EXPECT_EQ(m_unit->Events("recv", "KVD").size(), 1u);
+}
+
+// A results file that cannot take the header costs nothing; one that fills
+// up during the run fails it, keeping the rows before, while the other units
+// are still configured.
+TEST_F(KvctlApply, AResultsFileThatCannotBeWrittenFails) {
+    TempFile file("mac,port1\n00:0A:3B:00:01:01,4011\n");
+    const auto full = RunKvctl({"apply", file.path(), "--results", "/dev/full"});
+    EXPECT_EQ(full.exitCode, 2) << full.err;
+    EXPECT_NE(full.err.find("cannot write /dev/full: No space left on device"), std::string::npos)
+        << full.err;
+    EXPECT_TRUE(m_unit->Events("recv").empty()) << "not even a scan";
+
+    // The file fills up: after a few rows when every unit acknowledges (the
+    // results alone fail the run), or with twenty that never answer after them.
+    struct Case {
+        int rows;
+        rlim_t limit;
+        size_t commands;
+    };
+    const Case cases[] = {{4, 100, 4}, {24, 1024, 4}};
+    size_t commands = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::string units = "mac\n", expected = "line,mac,result,reason\n";
+        for (int i = 1; i <= c.rows; ++i) {
+            char mac[32];
+            std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", i <= 4 ? 1 : 9, i);
+            units += std::string(mac) + "\n";
+            expected += std::to_string(i + 1) + "," + mac + "," +
+                        (i <= 4 ? "acknowledged," : "not-found,did not answer a scan of 0.3 s") +
+                        "\n";
+        }
+        file.Write(units);
+        TempFile results("");
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit small{c.limit, old.rlim_max};
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto r =
+            RunKvctl({"apply", file.path(), "--results", results.path(), "--time", "0.3"});
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        const std::string kept = results.Read();
+        EXPECT_EQ(expected.rfind(kept, 0), 0u) << kept;
+        EXPECT_LT(kept.size(), expected.size());
+        const long complete = std::count(kept.begin(), kept.end(), '\n') - 1;  // not the header
+        EXPECT_NE(r.err.find("cannot write " + results.path() +
+                             ": File too large; it lacks the outcomes from line " +
+                             std::to_string(complete + 2) + " on\n"),
+                  std::string::npos)
+            << r.err;
+        commands += c.commands;
+        EXPECT_EQ(m_unit->Events("recv", "KVS").size(), commands) << "the units are configured";
+    }
+}
+
+// Interrupted, apply keeps every row decided and records the row in flight,
+// sends nothing more, and ends by the signal, so a shell reports 128 + its
+// number.
+TEST_F(KvctlApply, AnInterruptedRunKeepsEveryDecidedRow) {
+    m_unit->Stop();
+    // Each acknowledgement a second late: time to interrupt a row in flight.
+    m_unit = std::make_unique<Kvunit>(
+        std::vector<std::string>{"--file", m_units.path(), "--ack-delay", "1000"});
+    ASSERT_TRUE(m_unit->Start()) << m_unit->error();
+    TempFile file(
+        "mac,port1\n00:0A:3B:00:01:01,4011\n00:0A:3B:00:01:02,4012\n00:0A:3B:00:01:03,4013\n");
+    const std::string decided = "line,mac,result,reason\n2,00:0A:3B:00:01:01,acknowledged,\n";
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempFile results("");
+        const size_t seen = m_unit->Events("recv", "KVS").size();
+        kvtest::KvctlProcess apply(
+            {"apply", file.path(), "--results", results.path(), "--timeout", "5"});
+        ASSERT_TRUE(apply.Started());
+        // The second row's command has reached the unit, which holds its
+        // acknowledgement back; the first row is in the file already.
+        ASSERT_EQ(m_unit->WaitForEvents("recv", "KVS", seen + 2, 5000).size(), seen + 2);
+        EXPECT_EQ(results.Read(), decided);
+        const double signalled = kvtest::ComputerSocket::Now();
+        apply.Signal(sig);
+        const auto r = apply.Finish();
+        EXPECT_LT(kvtest::ComputerSocket::Now() - signalled, 0.5) << "it waited for the unit";
+        EXPECT_EQ(r.exitCode, 128 + sig) << r.err;
+        EXPECT_EQ(results.Read(), decided +
+                                      "3,00:0A:3B:00:01:02,not-acknowledged,interrupted; the "
+                                      "command may have reached it\n");
+        EXPECT_NE(r.err.find("kvctl: apply: interrupted at line 3, 00:0A:3B:00:01:02, which the "
+                             "command may have reached; 1 of 3 acknowledged before; nothing was "
+                             "sent to the rows after it\n"),
+                  std::string::npos)
+            << r.err;
+        // The acknowledgement held back comes, and still nothing more is sent.
+        m_unit->WaitForEvents("send", "ack", seen + 2, 3000);
+        EXPECT_EQ(m_unit->Events("recv", "KVS").size(), seen + 2);
+    }
+}
+
+// A scan cannot be woken; interrupted, it ends where it is, and nothing is sent.
+TEST_F(KvctlApply, AnInterruptedScanSendsNothing) {
+    TempFile file("mac\n00:0A:3B:00:01:01\n00:0A:3B:00:09:09\n");
+    TempFile results("");
+    kvtest::KvctlProcess apply({"apply", file.path(), "--results", results.path(), "--time", "20"});
+    ASSERT_TRUE(apply.Started());
+    ASSERT_EQ(m_unit->WaitForEvents("recv", "KVD", 2, 5000).size(), 2u);
+    apply.Signal(SIGINT);
+    const auto r = apply.Finish();
+    EXPECT_EQ(r.exitCode, 130) << r.err;
+    EXPECT_LT(r.seconds, 3);
+    EXPECT_EQ(r.err, "kvctl: apply: interrupted during the scan; nothing was sent\n");
+    EXPECT_EQ(results.Read(), "line,mac,result,reason\n");
+    EXPECT_TRUE(m_unit->Events("recv", "KVS").empty());
+}
+
+// Units 250 and on of kvunit --units N had ports in 5000-5010, so a scan of
+// them, applied unedited, was refused whole. It now goes through.
+TEST(KvctlApplyGenerated, AnUneditedScanOfManySimulatedUnitsApplies) {
+    if (!std::getenv("KV_SEGMENT")) GTEST_SKIP() << "needs scripts/netns-run";
+    Kvunit unit({"--units", "300", "--quiet"});
+    ASSERT_TRUE(unit.Start()) << unit.error();
+    const auto scan = RunKvctl({"scan", "--format", "csv", "--time", "1"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    // The units around 250, where the ports reach 5000.
+    std::set<std::string> wanted;
+    for (int i = 245; i <= 260; ++i) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "00:0A:3B:00:%02X:%02X", i >> 8, i & 0xFF);
+        wanted.insert(mac);
+    }
+    const std::vector<std::string> lines = Lines(scan.out);
+    ASSERT_FALSE(lines.empty());
+    std::string text = lines[0] + "\n";
+    size_t rows = 0;
+    for (const std::string& line : lines)
+        if (wanted.count(line.substr(0, 17))) {
+            text += line + "\n";
+            ++rows;
+        }
+    ASSERT_EQ(rows, wanted.size()) << scan.out;
+    TempFile file(text);
+    const auto apply = RunKvctl({"apply", file.path()});
+    EXPECT_EQ(apply.exitCode, 0) << apply.err;
+    EXPECT_EQ(apply.err, "kvctl: apply: 16 of 16 units acknowledged\n");
 }
 
 }  // namespace

@@ -332,6 +332,16 @@ TEST_F(KvctlScan, HelpManPageAndVersionAgree) {
         EXPECT_NE(columns.find(" " + column), std::string::npos) << column;
         EXPECT_NE(man.find(column), std::string::npos) << column;
     }
+    // A firewalld port opened without --permanent is closed again by the
+    // next reboot: --help gives the lasting form, as kvctl(1) and doctor do.
+    EXPECT_NE(help.out.find("  sudo firewall-cmd --permanent --add-port=3001/udp\n"
+                            "  sudo firewall-cmd --reload\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_NE(man.find("sudo firewall-cmd --permanent --add-port=3001/udp && sudo firewall-cmd "
+                       "--reload"),
+              std::string::npos);
+    EXPECT_EQ(help.out.find("firewall-cmd --add-port"), std::string::npos) << help.out;
     for (int s = 0; s <= 6; ++s) {
         EXPECT_NE(help.out.find("\n  " + std::to_string(s) + "  "), std::string::npos) << s;
         EXPECT_NE(man.find(".IP " + std::to_string(s) + "\n"), std::string::npos) << s;

@@ -2,6 +2,7 @@
 // reach the unit, the port rules, and the ways an exchange can fail.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -305,6 +306,122 @@ TEST_F(KvctlSet, WifiRefusesWhatItWouldHaveToCut) {
         }
     }
     EXPECT_TRUE(m_unit->Events("recv").empty()) << "not even a scan";
+}
+
+// User name and password exactly as the wizard's fields would take them,
+// whatever their source: one line end dropped from what is read (a file saved
+// on another system ends in CR LF), and nothing else but printable Latin-1.
+// A refusal names the character's position and sends nothing.
+TEST_F(KvctlSet, WifiTextAsTheWizardsFieldsTakeIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    enum Source { STDIN, FILE };
+    struct Case {
+        Source source;
+        std::string user, read;
+        std::string sent;     // the password the unit receives, when taken
+        const char* refused;  // otherwise the reason, with its position
+    };
+    const Case cases[] = {
+        {STDIN, "tech", "secret\r\n", "secret", nullptr},
+        {FILE, "tech", "secret\r\n", "secret", nullptr},
+        {STDIN, "tech", "secret", "secret", nullptr},
+        // The lowest printable bytes above the control characters.
+        {FILE, "tech", "a\xC2\xA0~ \n", "a\xA0~ ", nullptr},
+        {STDIN, "tech", "sec\tret", "",
+         "the password holds the control character 0x09 (character 4)"},
+        {FILE, "tech", "secret\r", "",
+         "the password holds the control character 0x0D (character 7)"},
+        {STDIN, "tech", "secret\n\n", "",
+         "the password holds the control character 0x0A (character 7)"},
+        {STDIN, "tech", "secret\r\n\r\n", "",
+         "the password holds the control character 0x0D (character 7)"},
+        // Counted in characters, as the 8-bit text a unit takes.
+        {STDIN, "tech", "\xC3\xA9t\xC3\xA9\x7F", "",
+         "the password holds the control character 0x7F (character 4)"},
+        {FILE, "tech", "ab\xC2\x9F", "",
+         "the password holds the control character 0x9F (character 3)"},
+        {STDIN, "tech", "\xC2\x85", "",
+         "the password holds the control character 0x85 (character 1)"},
+        {STDIN, "tech", "pw\x04", "", "the password holds the byte 0x04 (character 3)"},
+        {STDIN, "te\tch", "pw", "", "the user name holds the control character 0x09 (character 3)"},
+        {STDIN, "tech\n", "pw", "", "the user name holds the control character 0x0A (character 5)"},
+        {STDIN, "J\xC3\xBCrgen\x01", "pw", "",
+         "the user name holds the control character 0x01 (character 7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.source == STDIN ? "stdin: " : "file: ") + c.read);
+        TempFile file(c.read);
+        std::vector<std::string> args = {"wifi", MAC, "--connection", "wireless", "--user", c.user};
+        if (c.source == STDIN) {
+            args.push_back("--password-stdin");
+        } else {
+            args.insert(args.end(), {"--password-file", file.path()});
+        }
+        const size_t requests = m_unit->Events("recv").size();
+        const size_t commands = m_unit->Events("apply", "KVI").size();
+        const auto r = RunKvctl(args, c.source == STDIN ? c.read : "");
+        if (c.refused) {
+            EXPECT_EQ(r.exitCode, 4) << r.err;
+            EXPECT_NE(r.err.find(std::string(c.refused) + ", which"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("nothing was sent"), std::string::npos) << r.err;
+            EXPECT_EQ(m_unit->Events("recv").size(), requests) << "not even a scan";
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto applied = m_unit->WaitForEvents("apply", "KVI", commands + 1);
+        ASSERT_EQ(applied.size(), commands + 1);
+        EXPECT_EQ(applied.back().Get("password"), c.sent);
+        EXPECT_EQ(applied.back().Get("user"), c.user);
+    }
+}
+
+// At a terminal the password is asked for without echo, and the same rules
+// hold for what is typed. Interrupted at the prompt, kvctl turns the echo
+// back on before it ends by the signal, and sends nothing.
+TEST_F(KvctlSet, WifiPromptGivesTheTerminalBack) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::vector<std::string> args = {"wifi",   MAC,    "--connection",    "ethernet",
+                                           "--user", "tech", "--password-stdin"};
+    const std::string prompt = "Password for " + MAC + ": ";
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        kvtest::KvctlProcess wifi(args, "", kvtest::KvctlProcess::IN_AND_ERR);
+        ASSERT_TRUE(wifi.WaitForErr(prompt, 5000)) << wifi.Finish(0).err;
+        EXPECT_FALSE(wifi.TerminalEchoes()) << "the password is typed unseen";
+        wifi.Type("half a pass");
+        ASSERT_TRUE(wifi.Signal(sig));
+        const auto r = wifi.Finish(5000);
+        EXPECT_EQ(r.exitCode, 128 + sig) << r.err;
+        EXPECT_TRUE(wifi.TerminalEchoes());
+        EXPECT_EQ(r.err.find("half"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(m_unit->Events("recv").empty()) << "not even a scan";
+
+    struct Typed {
+        std::string keys;
+        int status;
+        const char* expect;  // the password the unit receives, or the reason
+    };
+    const Typed typed[] = {
+        {"secret\r", 0, "secret"},
+        {"sec\tret\r", 4, "the password holds the control character 0x09 (character 4)"},
+    };
+    for (const Typed& t : typed) {
+        kvtest::KvctlProcess wifi(args, "", kvtest::KvctlProcess::IN_AND_ERR);
+        ASSERT_TRUE(wifi.WaitForErr(prompt, 5000)) << wifi.Finish(0).err;
+        wifi.Type(t.keys);
+        const auto r = wifi.Finish(10000);
+        EXPECT_EQ(r.exitCode, t.status) << r.err;
+        EXPECT_TRUE(wifi.TerminalEchoes());
+        if (t.status == 0) {
+            const auto applied = m_unit->WaitForEvents("apply", "KVI", 1);
+            ASSERT_EQ(applied.size(), 1u);
+            EXPECT_EQ(applied[0].Get("password"), t.expect);
+        } else {
+            EXPECT_NE(r.err.find(t.expect), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(m_unit->Events("recv", "KVI").size(), 1u);
 }
 
 }  // namespace

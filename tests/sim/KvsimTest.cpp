@@ -11,6 +11,7 @@
 #include "sim/UnitFile.h"
 #include "sim/UnitServer.h"
 #include "tests/support/Kvunit.h"
+#include "wire/PortRules.h"
 
 namespace {
 
@@ -151,6 +152,29 @@ TEST(GeneratedUnits, DistinctMacsAndEveryTypeCode) {
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 4; ++k) codes.insert(char(units[size_t(i)].record.portTypeCode(k)));
     EXPECT_EQ(codes, (std::set<char>{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', ';', '0'}));
+}
+
+// Whatever the number of units, each one's ports pass the wizard's rules
+// (none reserved, none twice), so a scan | apply of them is not refused; the
+// first 249 keep the ports the README and the tests show.
+TEST(GeneratedUnits, PortsPassThePortRules) {
+    for (const int n : {kvsim::MAX_UNITS, 4 * kvsim::MAX_UNITS}) {
+        const auto units = kvsim::GenerateUnits(n);
+        ASSERT_EQ(units.size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            unsigned ports[4];
+            for (int k = 0; k < 4; ++k) ports[k] = units[size_t(i)].record.tcpPort(k);
+            const auto failure = kv::CheckTcpPorts(ports);
+            ASSERT_FALSE(failure) << "unit " << i + 1 << " of " << n << ": "
+                                  << kvsim::FormatPorts(units[size_t(i)].record) << ": "
+                                  << failure->text;
+            if (i < 249) {
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(ports[k], unsigned(4000 + 4 * i + k + 1)) << "unit " << i + 1;
+            }
+        }
+    }
+    EXPECT_EQ(kvsim::FormatPorts(kvsim::GenerateUnits(1)[0].record), "4001,4002,4003,4004");
 }
 
 // Every field, so an option that sets the wrong one, or one too many, shows.
