@@ -20,6 +20,11 @@ using Clock = std::chrono::steady_clock;
 // lost to it and adds no bytes, and so it is here.
 constexpr int STAGING_LEN = 1000;
 
+// Datagrams taken at one wake-up before the clock is read again, as a scan
+// takes them: a steady flood (from a card --interface did not choose, say)
+// must not hold the verdict past the deadline.
+constexpr int MAX_DATAGRAMS_PER_WAKE = 256;
+
 }  // namespace
 
 ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
@@ -51,7 +56,7 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
         }
         pollfd p{socket.Handle(), POLLIN, 0};
         if (poll(&p, 1, int(left * 1000.0 + 0.999)) <= 0) continue;
-        for (;;) {
+        for (int taken = 0; taken < MAX_DATAGRAMS_PER_WAKE; ++taken) {
             kvnet::Arrival a;
             const int n = socket.ReceiveFrom(buf, sizeof buf, a);
             if (n < 0) break;
