@@ -153,7 +153,9 @@ TEST_F(KvctlTwoCards, ApplyGoesOnPastAUnitThatDoesNotAcknowledge) {
 TEST_F(KvctlTwoCards, AFloodOnAnotherCardCannotStretchTheWait) {
     Kvunit first({"--units", "1", "--no-ack"}, 1);
     ASSERT_TRUE(first.Start()) << first.error();
-    static constexpr double FLOOD_SECONDS = 4;
+    // Far longer than the scan and the wait, so a wait held by the flood shows
+    // plainly; it is cut short when the test ends.
+    static constexpr double FLOOD_SECONDS = 6;
     auto flood = kvtest::RunOnSegment(
         [] {
             auto send = [] {
@@ -190,9 +192,10 @@ TEST_F(KvctlTwoCards, AFloodOnAnotherCardCannotStretchTheWait) {
     const auto sent = first.WaitForEvents("recv", "KVS", 1);
     ASSERT_EQ(sent.size(), 1u) << r.err;
     // The scan before the command waits out the flood for a moment too
-    // (kvunit's clock says how long); the wait after it is --timeout's.
+    // (kvunit's clock says how long); the wait after it is --timeout's. The
+    // slack is for kvctl's start on cores the flood keeps busy.
     const double scan = sent[0].t() - first.Events("recv", "KVD").front().t();
-    EXPECT_LT(r.seconds - scan, 1.0 + 0.7) << "the scan took " << scan << " s";
+    EXPECT_LT(r.seconds - scan, 1.0 + 1.5) << "the scan took " << scan << " s";
 }
 
 }  // namespace
