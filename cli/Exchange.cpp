@@ -16,10 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The wizard stages each datagram in a buffer this long; a longer one is
-// lost to it and adds no bytes, and so it is here.
-constexpr int STAGING_LEN = 1000;
-
 // Datagrams taken at one wake-up before the clock is read again, as a scan
 // takes them: a steady flood (from a card --interface did not choose, say)
 // must not hold the verdict past the deadline.
@@ -44,7 +40,7 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
     const auto start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     r.outcome = ExchangeReport::NOT_ACKNOWLEDGED;
-    uint8_t buf[STAGING_LEN];
+    uint8_t buf[kv::RECEIVE_BUFFER_LEN];
     // Once 31 bytes are in, nothing later can change the verdict: the rest of
     // the wait only keeps the wizard's timing of a failure.
     while (elapsed() < timeoutSeconds) {
@@ -65,7 +61,8 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
                 for (const auto& c : cards.cards) ours = ours || c.index == a.card;
                 if (!ours) continue;
             }
-            if (n > STAGING_LEN) continue;
+            // Longer than the wizard stages: lost to it, and so here.
+            if (n > kv::RECEIVE_BUFFER_LEN) continue;
             const size_t room = size_t(kv::RECORD_LEN) - r.first.size();
             r.first.insert(r.first.end(), buf, buf + std::min(size_t(n), room));
             if (r.first.size() < size_t(kv::RECORD_LEN)) continue;
