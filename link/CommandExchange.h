@@ -1,6 +1,6 @@
 #pragma once
 // One configuration command on the wire: send once, then poll for the
-// unit's acknowledgement for about 2.5 s. There is no retransmission.
+// unit's acknowledgement for ACK_WAIT_MS (2.5 s). There is no retransmission.
 
 #include <cstdint>
 
@@ -11,8 +11,6 @@ class Dialog;
 }
 
 namespace kv {
-
-constexpr int ACK_COLLECT_SIZE = 100;
 
 // Sends datagram from a socket of its own on the local port and waits for a
 // 31-byte "KVC" reply carrying mac. The first 31 bytes that arrive decide.
