@@ -7,6 +7,7 @@
 #include "cli/Args.h"
 #include "cli/Kvctl.h"
 #include "cli/Scanner.h"
+#include "wire/Protocol.h"
 
 namespace kvcli {
 
@@ -29,9 +30,9 @@ std::string NothingSent(const std::string& message);
 const std::vector<OptionDef>& LinkOptionDefs();
 
 struct LinkOptions {
-    double scanSeconds = 2.0;  // --time
-    double timeout = 2.5;      // --timeout
-    CardChoice cards;          // --interface
+    double scanSeconds = 2.0;                   // --time
+    double timeout = kv::ACK_WAIT_MS / 1000.0;  // --timeout
+    CardChoice cards;                           // --interface
 };
 
 // Reads --time, --timeout (when allowed) and --interface. status::OK, or

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "net/UdpSocket.h"
+#include "wire/AckCollector.h"
 #include "wire/Commands.h"
 #include "wire/Protocol.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The wizard stages each datagram in a buffer this long; a longer one is
-// lost to it and adds no bytes, and so it is here.
-constexpr int STAGING_LEN = 1000;
+// Datagrams taken at one wake-up before the clock is read again, as a scan
+// takes them: a steady flood (from a card --interface did not choose, say)
+// must not hold the verdict past the deadline.
+constexpr int MAX_DATAGRAMS_PER_WAKE = 256;
 
 }  // namespace
 
@@ -39,19 +41,20 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
     const auto start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     r.outcome = ExchangeReport::NOT_ACKNOWLEDGED;
-    uint8_t buf[STAGING_LEN];
+    kv::AckCollector collector(mac.data());
+    uint8_t buf[kv::RECEIVE_BUFFER_LEN];
     // Once 31 bytes are in, nothing later can change the verdict: the rest of
     // the wait only keeps the wizard's timing of a failure.
     while (elapsed() < timeoutSeconds) {
         const double left = timeoutSeconds - elapsed();
-        if (r.first.size() >= size_t(kv::RECORD_LEN)) {
+        if (!collector.Pending()) {
             pollfd none{-1, 0, 0};
             poll(&none, 0, int(left * 1000.0 + 0.999));
             continue;
         }
         pollfd p{socket.Handle(), POLLIN, 0};
         if (poll(&p, 1, int(left * 1000.0 + 0.999)) <= 0) continue;
-        for (;;) {
+        for (int taken = 0; taken < MAX_DATAGRAMS_PER_WAKE && collector.Pending(); ++taken) {
             kvnet::Arrival a;
             const int n = socket.ReceiveFrom(buf, sizeof buf, a);
             if (n < 0) break;
@@ -60,18 +63,16 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
                 for (const auto& c : cards.cards) ours = ours || c.index == a.card;
                 if (!ours) continue;
             }
-            if (n > STAGING_LEN) continue;
-            const size_t room = size_t(kv::RECORD_LEN) - r.first.size();
-            r.first.insert(r.first.end(), buf, buf + std::min(size_t(n), room));
-            if (r.first.size() < size_t(kv::RECORD_LEN)) continue;
-            if (kv::IsAcknowledgement(r.first.data(), mac.data())) {
+            // Longer than the wizard stages: lost to it, and so here.
+            if (n > kv::RECEIVE_BUFFER_LEN) continue;
+            if (collector.Feed(buf, size_t(n)) == kv::AckCollector::ACKNOWLEDGED) {
                 r.outcome = ExchangeReport::ACKNOWLEDGED;
-                r.seconds = elapsed();
-                return r;
+                break;
             }
-            break;
         }
+        if (r.outcome == ExchangeReport::ACKNOWLEDGED) break;
     }
+    r.first.assign(collector.first(), collector.first() + collector.size());
     r.seconds = elapsed();
     return r;
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double REQUEST_INTERVAL = 0.2;
+constexpr double REQUEST_INTERVAL = kv::SEARCH_TICK_MS / 1000.0;
 // Once every wanted unit has answered: how long the port must stay silent,
 // and the most that is waited for it.
 constexpr double QUIET = 0.1;

@@ -3,7 +3,7 @@
 #include "link/UdpSocket.h"
 #include "platform/Dialog.h"
 #include "platform/Sync.h"
-#include "wire/Commands.h"
+#include "wire/AckCollector.h"
 #include "wire/Protocol.h"
 
 namespace kv {
@@ -13,18 +13,16 @@ int ExchangeCommand(platform::Dialog& owner, const uint8_t* datagram, int len, c
     socket.CreateBroadcast(LOCAL_PORT);
     socket.SendTo(datagram, len, DISCOVERY_PORT);
 
-    // Only the first 31 bytes collected are examined, so reading stops once
-    // they are in: the area can then never be written past its end.
-    uint8_t collected[ACK_COLLECT_SIZE];
-    int n = 0;
+    // Once the first 31 bytes are in, nothing later can change the verdict,
+    // so reading stops; the polls go on to the end of the wait.
+    AckCollector collector(mac);
+    uint8_t read[RECORD_LEN];
     for (int pass = 0; pass < ACK_POLL_PASSES; ++pass) {
         for (int poll = 0; poll < ACK_POLLS_PER_PASS; ++poll) {
-            if (n < RECORD_LEN) {
-                const int k = socket.ReadData(collected + n, RECORD_LEN);
-                if (k > 0) {
-                    n += k;
-                    if (n >= RECORD_LEN && IsAcknowledgement(collected, mac)) return 1;
-                }
+            if (collector.Pending()) {
+                const int k = socket.ReadData(read, RECORD_LEN);
+                if (k > 0 && collector.Feed(read, size_t(k)) == AckCollector::ACKNOWLEDGED)
+                    return 1;
             }
             platform::Sleep(ACK_POLL_SLEEP_MS);
         }

@@ -1,19 +1,16 @@
 #pragma once
 // One configuration command on the wire: send once, then poll for the
-// unit's acknowledgement for about 2.5 s. There is no retransmission.
+// unit's acknowledgement for ACK_WAIT_MS (2.5 s). There is no retransmission.
 
 #include <cstdint>
+
+#include "wire/Protocol.h"
 
 namespace platform {
 class Dialog;
 }
 
 namespace kv {
-
-constexpr int ACK_POLL_PASSES = 5;
-constexpr int ACK_POLLS_PER_PASS = 100;
-constexpr int ACK_POLL_SLEEP_MS = 5;
-constexpr int ACK_COLLECT_SIZE = 100;
 
 // Sends datagram from a socket of its own on the local port and waits for a
 // 31-byte "KVC" reply carrying mac. The first 31 bytes that arrive decide.

@@ -9,6 +9,7 @@
 #include "res/ResourceIds.h"
 #include "res/Templates.h"
 #include "res/art/Words.h"
+#include "wire/Protocol.h"
 #include "wire/ReplyParser.h"
 
 int CPopupDlg::s_bInTimer = 0;
@@ -34,7 +35,7 @@ bool CPopupDlg::OnInitDialog() {
 
     m_socket.CreateBroadcast(kv::LOCAL_PORT);
     // The first request goes out at the first tick, not now.
-    SetTimer(SEARCH_TIMER_ID, SEARCH_TICK_MS);
+    SetTimer(SEARCH_TIMER_ID, kv::SEARCH_TICK_MS);
     return true;
 }
 
@@ -82,7 +83,7 @@ void CPopupDlg::OnPaint(QPainter& painter) {
 void CPopupDlg::OnTimer(int) {
     if (s_bInTimer) return;
     s_bInTimer = 1;
-    if (m_nTicks >= SEARCH_TICKS) {
+    if (m_nTicks >= kv::SEARCH_TICKS) {
         s_bInTimer = 0;
         return;
     }
@@ -100,7 +101,7 @@ void CPopupDlg::OnTimer(int) {
     }
 
     ++m_nTicks;
-    if (m_nTicks == SEARCH_TICKS) {
+    if (m_nTicks == kv::SEARCH_TICKS) {
         if (!m_listFound.empty()) {
             platform::Dialog::OnOK();
         } else {

@@ -11,8 +11,6 @@
 class CPopupDlg : public platform::Dialog {
 public:
     static constexpr int SEARCH_TIMER_ID = 1;
-    static constexpr int SEARCH_TICK_MS = 200;
-    static constexpr int SEARCH_TICKS = 25;
     // At most this much leaves the socket's ring per tick: 33 whole replies
     // and a byte; a larger backlog waits for the next tick.
     static constexpr int READ_PER_TICK = 1024;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "wire/Protocol.h"
+
 CUDPSocket::CUDPSocket() : m_pRing(std::make_unique_for_overwrite<uint8_t[]>(RING_SIZE)) {}
 
 CUDPSocket::~CUDPSocket() {
@@ -40,9 +42,9 @@ void CUDPSocket::AppendToRing(const uint8_t* data, int32_t len) {
 void CUDPSocket::OnReceive(int errorCode) {
     {
         platform::CriticalSectionLock lock(m_csRing);
-        uint8_t buffer[RECEIVE_BUFFER_LEN];
+        uint8_t buffer[kv::RECEIVE_BUFFER_LEN];
         for (int taken = 0; taken < MAX_DATAGRAMS_PER_DRAIN; ++taken) {
-            const int len = ReceiveFromHelper(buffer, RECEIVE_BUFFER_LEN);
+            const int len = ReceiveFromHelper(buffer, kv::RECEIVE_BUFFER_LEN);
             if (len > 0) {
                 AppendToRing(buffer, len);
             } else if (len == RECEIVE_NONE) {

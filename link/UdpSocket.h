@@ -38,9 +38,6 @@ protected:
     // not all fit.
     void AppendToRing(const uint8_t* data, int32_t len);
 
-    // Where datagrams from the socket are staged on their way to the ring.
-    static constexpr int RECEIVE_BUFFER_LEN = 1000;
-
     // Allocated once, never zero-filled; freed after m_csRing is gone.
     std::unique_ptr<uint8_t[]> m_pRing;
     int32_t m_nReadPos = 0;              // next index to read

@@ -8,38 +8,29 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-// While the application object is being made: the sentence to print if Qt
-// gives up (a fatal message), and the messages held back meanwhile.
-struct Starting {
-    const char* noDisplay = nullptr;
-    struct Held {
-        QtMsgType type;
-        // The context's strings are Qt's static ones.
-        const char* file;
-        int line;
-        const char* function;
-        const char* category;
-        QString message;
-    };
-    std::vector<Held> held;
-};
-Starting* g_starting = nullptr;
+// The handler Qt had before the application object was being made.
+QtMessageHandler g_previous = nullptr;
 
+// While the application object is being made. A display answered the probe
+// by then, so what Qt says is about that display or about Qt itself: it
+// goes out as it comes (held back, it would be lost to a plugin that ends
+// the process itself, as Wayland's does when its connection breaks).
 void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) {
-        // Qt aborts right after this; the user gets the sentence and status 1.
-        std::fprintf(stderr, "%s\n", g_starting->noDisplay);
-        std::fflush(stderr);
-        _exit(1);
+    if (type != QtFatalMsg) {
+        if (g_previous) g_previous(type, context, message);
+        return;
     }
-    g_starting->held.push_back(
-        {type, context.file, context.line, context.function, context.category, message});
+    // Qt aborts right after this, with status 134. Its reason goes to
+    // standard error whatever Qt's own routing, and the status is 1.
+    std::fprintf(stderr, "%s\n",
+                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    std::fflush(stderr);
+    _exit(1);
 }
 
 }  // namespace
@@ -52,15 +43,10 @@ int RunApplication(int& argc, char** argv, const std::function<int()>& body,
             std::fprintf(stderr, "%s\n", noDisplay);
             return 1;
         }
-        Starting starting{noDisplay, {}};
-        g_starting = &starting;
-        const QtMessageHandler previous = qInstallMessageHandler(WhileStarting);
+        g_previous = qInstallMessageHandler(WhileStarting);
         app = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(previous);
-        g_starting = nullptr;
-        for (const Starting::Held& h : starting.held)
-            qt_message_output(h.type, QMessageLogContext(h.file, h.line, h.function, h.category),
-                              h.message);
+        qInstallMessageHandler(g_previous);
+        g_previous = nullptr;
     } else {
         app = std::make_unique<QApplication>(argc, argv);
     }

@@ -12,12 +12,12 @@ namespace platform {
 // result. Command-line arguments are not interpreted beyond what Qt takes.
 //
 // With noDisplay given, a program that needs a display does not end in
-// Qt's abort when there is none: when no display can be reached
-// (DisplayReachable), or Qt then fails to open the one it tried, noDisplay
-// is printed on stderr as a line of its own and the result is 1, before
-// the application object exists or instead of Qt's abort. Qt's own messages
-// while it starts are held back until it has started, so that sentence is
-// all a user without a display sees.
+// Qt's abort when it cannot have one. When no display can be reached
+// (DisplayReachable), noDisplay is printed on stderr as a line of its own
+// and the result is 1, before the application object exists. When one
+// answered but Qt still gives up on it, Qt's own messages stay in view,
+// its fatal reason last, and the process ends with status 1 instead of
+// Qt's abort.
 int RunApplication(int& argc, char** argv, const std::function<int()>& body,
                    const char* noDisplay = nullptr);
 

@@ -26,7 +26,7 @@ constexpr size_t RECEIVE_KEEP = 2048;
 
 }  // namespace
 
-size_t PendingLimit(size_t units) { return 2 * SEARCH_REQUESTS * (units + 1); }
+size_t PendingLimit(size_t units) { return 2 * size_t(kv::SEARCH_TICKS) * (units + 1); }
 
 UnitServer::UnitServer(Responder& responder, EventLog& log, bool unicast)
     : m_responder(responder),

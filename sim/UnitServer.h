@@ -13,9 +13,6 @@
 
 namespace kvsim {
 
-// Requests in one search of the wizard (25 ticks, 200 ms apart).
-constexpr size_t SEARCH_REQUESTS = 25;
-
 // Most answers (replies and acknowledgements) held back by --reply-delay or
 // --ack-delay at once, for units units: every answer of two whole searches,
 // junk included, so a real search never reaches it while a flood of

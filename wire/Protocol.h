@@ -23,6 +23,23 @@ constexpr int WIRELESS_COMMAND_LEN = 70;
 constexpr int WIRELESS_FIELD_LEN = 30;
 constexpr uint8_t WIRELESS_FILL_BYTE = 0x04;
 
+// A search sends SEARCH_TICKS requests, one every SEARCH_TICK_MS, and ends
+// at the last: about five seconds.
+constexpr int SEARCH_TICKS = 25;
+constexpr int SEARCH_TICK_MS = 200;
+
+// After a command the wizard polls for the acknowledgement in
+// ACK_POLL_PASSES passes of ACK_POLLS_PER_PASS polls, sleeping
+// ACK_POLL_SLEEP_MS after each: a failure takes at least ACK_WAIT_MS.
+constexpr int ACK_POLL_PASSES = 5;
+constexpr int ACK_POLLS_PER_PASS = 100;
+constexpr int ACK_POLL_SLEEP_MS = 5;
+constexpr int ACK_WAIT_MS = ACK_POLL_PASSES * ACK_POLLS_PER_PASS * ACK_POLL_SLEEP_MS;  // 2,500
+
+// Each datagram is staged in a buffer this long on its way in; a longer one
+// is lost whole and adds no bytes.
+constexpr int RECEIVE_BUFFER_LEN = 1000;
+
 constexpr int SERIAL_PORT_COUNT = 4;
 constexpr int DEVICE_TYPE_COUNT = 11;
 constexpr int MAC_LEN = 6;

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     }
 
     // 25 ticks x 33 replies: the most one search can take in.
-    constexpr int PER_ROUND = CPopupDlg::SEARCH_TICKS * 33;
+    constexpr int PER_ROUND = kv::SEARCH_TICKS * 33;
     constexpr int ROUNDS = 8;
     std::printf(
         "\nOne tick with a full read (ring pre-filled with %d replies, no unit answering)\n",
@@ -138,12 +138,12 @@ int main(int argc, char** argv) {
         if (inRing != PER_ROUND * kv::RECORD_LEN)
             std::printf("  round %d: %d of %d bytes reached the ring\n", round, inRing,
                         PER_ROUND * kv::RECORD_LEN);
-        for (int tick = 0; tick < CPopupDlg::SEARCH_TICKS - 1; ++tick) {
+        for (int tick = 0; tick < kv::SEARCH_TICKS - 1; ++tick) {
             const Clock::time_point t0 = Clock::now();
             popup.OnTimer(CPopupDlg::SEARCH_TIMER_ID);
             const double us = Seconds(Clock::now() - t0) * 1e6;
             all.push_back(us);
-            if (tick == CPopupDlg::SEARCH_TICKS - 2) lastTicks.push_back(us);
+            if (tick == kv::SEARCH_TICKS - 2) lastTicks.push_back(us);
         }
         if (round == 0)
             std::printf("  after 24 ticks: %zu records, %d bytes kept\n", popup.m_listFound.size(),

@@ -1,15 +1,19 @@
-// kvwizard where no display can be reached: one sentence naming kvctl on
-// stderr and exit status 1, before Qt would abort with its advice to
-// reinstall (status 134). The program itself is run, in the test's private
-// network, whose abstract sockets are its own: a made-up X server there
-// touches no display of this machine.
+// kvwizard without a display it can use. Where none can be reached: one
+// sentence naming kvctl on stderr and exit status 1, before Qt would abort
+// with its advice to reinstall (status 134). Where one answered but Qt still
+// cannot start on it: Qt's own reason, and status 1. The program itself is
+// run, in the test's private network, whose abstract sockets and loopback
+// are its own: a made-up display there touches no display of this machine.
 
 #include "app/KVWizardApp.h"
+#include "platform/Display.h"
 #include "tests/support/Segment.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,20 +111,42 @@ Outcome RunWizard(const std::map<std::string, std::string>& env, int waitMs) {
     return out;
 }
 
-// An X server that is there and hangs up on everyone: the connection
-// succeeds, the display still cannot be opened. In the abstract namespace
-// of the test's own network only.
-class HangingUpDisplay {
+// A display server that is there and hangs up on everyone: the connection
+// succeeds, the display still cannot be opened. Only in the test's own
+// network (an abstract X socket, the loopback) or in a folder of its own.
+class HangingUpServer {
 public:
-    explicit HangingUpDisplay(int number) {
-        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // The X socket of display number in the abstract namespace.
+    static std::unique_ptr<HangingUpServer> X11(int number) {
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
         std::memcpy(address.sun_path + 1, name.data(), name.size());
-        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        m_ok = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-               listen(m_fd, 8) == 0;
+        return std::make_unique<HangingUpServer>(
+            AF_UNIX, reinterpret_cast<sockaddr*>(&address),
+            socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
+    }
+    // A socket file at path (a Wayland compositor's).
+    static std::unique_ptr<HangingUpServer> Unix(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.data(), path.size());
+        return std::make_unique<HangingUpServer>(AF_UNIX, reinterpret_cast<sockaddr*>(&address),
+                                                 socklen_t(sizeof address));
+    }
+    // TCP port on 127.0.0.1 (display port - 6000 over TCP).
+    static std::unique_ptr<HangingUpServer> Tcp(int port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return std::make_unique<HangingUpServer>(AF_INET, reinterpret_cast<sockaddr*>(&address),
+                                                 socklen_t(sizeof address));
+    }
+
+    HangingUpServer(int family, const sockaddr* address, socklen_t length) {
+        m_fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_ok = m_fd >= 0 && bind(m_fd, address, length) == 0 && listen(m_fd, 8) == 0;
         if (m_ok)
             m_thread = std::thread([this] {
                 while (!m_stop) {
@@ -131,7 +158,7 @@ public:
                 }
             });
     }
-    ~HangingUpDisplay() {
+    ~HangingUpServer() {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
         if (m_fd >= 0) close(m_fd);
@@ -145,6 +172,18 @@ private:
     std::thread m_thread;
 };
 
+// A socket file whose server has gone: the file is left, a connection is
+// refused.
+bool MakeStaleSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return ok;
+}
+
 // A display number with no socket file of this machine's behind it.
 int FreeDisplayNumber() {
     for (int n = 4711; n < 4800; ++n) {
@@ -154,45 +193,135 @@ int FreeDisplayNumber() {
     return 4800;
 }
 
-TEST(NoDisplay, OneSentenceAndStatusOne) {
+// What the probe answers for an environment, and what the program then
+// says: the sentence exactly when no display answered; Qt's reason when one
+// did and Qt still gave up (the sentence would send the user to kvctl for
+// what is a fault of the display or of Qt).
+TEST(NoDisplay, TheSentenceOnlyWhereNoDisplayAnswers) {
     SKIP_OUTSIDE_PRIVATE_NETWORK();
     const int gone = FreeDisplayNumber();
     const int hangsUp = gone + 1;
-    HangingUpDisplay display(hangsUp);
-    ASSERT_TRUE(display.ok());
-    char runtime[] = "/tmp/kvwizard-runtime-XXXXXX";  // an empty XDG_RUNTIME_DIR
-    ASSERT_NE(mkdtemp(runtime), nullptr);
+    const auto x11 = HangingUpServer::X11(hangsUp);
+    ASSERT_TRUE(x11->ok());
+    const int tcpNumber = 47;  // port 6047 of the loopback, in the private network
+    const auto tcp = HangingUpServer::Tcp(6000 + tcpNumber);
+    ASSERT_TRUE(tcp->ok());
+    char runtimeTemplate[] = "/tmp/kvwizard-runtime-XXXXXX";  // holds a compositor's socket
+    char emptyTemplate[] = "/tmp/kvwizard-empty-XXXXXX";      // holds nothing
+    ASSERT_NE(mkdtemp(runtimeTemplate), nullptr);
+    ASSERT_NE(mkdtemp(emptyTemplate), nullptr);
+    const std::string runtime = runtimeTemplate, empty = emptyTemplate;
+    const auto wayland = HangingUpServer::Unix(runtime + "/kv-wayland");
+    ASSERT_TRUE(wayland->ok());
+    ASSERT_TRUE(MakeStaleSocket(runtime + "/kv-stale"));
 
+    enum Says { SENTENCE, QT_REASON };
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
+        bool reachable;  // what the probe answers
+        Says says;
+        // QT_REASON: what Qt said on its way to giving up, in this order.
+        std::vector<std::string> qtSays = {};
     };
     const std::string goneDisplay = ":" + std::to_string(gone);
+    const std::string hangsUpDisplay = ":" + std::to_string(hangsUp);
+    const std::string noPlugin = "no Qt platform plugin could be initialized";
+    const std::vector<std::string> xcbFailed = {"could not connect to display", noPlugin};
+    // The compositor hangs up once Qt has started: Qt ends with its own words.
+    const std::vector<std::string> waylandBroke = {"The Wayland connection broke"};
     const Case cases[] = {
-        {"neither DISPLAY nor WAYLAND_DISPLAY", {}},
-        {"DISPLAY of a display that is gone", {{"DISPLAY", goneDisplay}}},
-        {"DISPLAY with a screen, gone", {{"DISPLAY", goneDisplay + ".0"}}},
-        {"DISPLAY over TCP, nothing listening", {{"DISPLAY", "127.0.0.1" + goneDisplay}}},
-        {"X11 asked for, DISPLAY gone", {{"DISPLAY", goneDisplay}, {"QT_QPA_PLATFORM", "xcb"}}},
+        {"DISPLAY unset", {}, false, SENTENCE},
+        {":N with no server", {{"DISPLAY", goneDisplay}}, false, SENTENCE},
+        {":N.0 with no server", {{"DISPLAY", goneDisplay + ".0"}}, false, SENTENCE},
+        {"TCP, nothing listening", {{"DISPLAY", "127.0.0.1" + goneDisplay}}, false, SENTENCE},
+        {"X11 asked for, no server",
+         {{"DISPLAY", goneDisplay}, {"QT_QPA_PLATFORM", "xcb"}},
+         false,
+         SENTENCE},
+        {"nonsense in DISPLAY", {{"DISPLAY", "no-colon-here"}}, false, SENTENCE},
         {"Wayland asked for, no compositor",
          {{"QT_QPA_PLATFORM", "wayland"},
           {"WAYLAND_DISPLAY", "kv-none"},
-          {"XDG_RUNTIME_DIR", runtime}}},
-        {"Wayland session with no compositor, DISPLAY gone",
-         {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", goneDisplay}, {"XDG_RUNTIME_DIR", runtime}}},
-        // The connection works, the display does not: Qt gives up, and the
-        // sentence comes instead of its abort.
-        {"a display that hangs up", {{"DISPLAY", ":" + std::to_string(hangsUp)}}},
-        {"nonsense in DISPLAY", {{"DISPLAY", "no-colon-here"}}},
+          {"XDG_RUNTIME_DIR", runtime}},
+         false,
+         SENTENCE},
+        {"Wayland session with no compositor, no X server",
+         {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", goneDisplay}, {"XDG_RUNTIME_DIR", empty}},
+         false,
+         SENTENCE},
+        {"a stale Wayland socket",
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", "kv-stale"},
+          {"XDG_RUNTIME_DIR", runtime}},
+         false,
+         SENTENCE},
+        {"a stale socket by its path",
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", runtime + "/kv-stale"},
+          {"XDG_RUNTIME_DIR", empty}},
+         false,
+         SENTENCE},
+        // The compositor is there, but a name is looked up in XDG_RUNTIME_DIR.
+        {"XDG_RUNTIME_DIR unset",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "kv-wayland"}},
+         false,
+         SENTENCE},
+
+        {"an X server that hangs up", {{"DISPLAY", hangsUpDisplay}}, true, QT_REASON, xcbFailed},
+        {"a TCP display that hangs up",
+         {{"DISPLAY", "127.0.0.1:" + std::to_string(tcpNumber)}},
+         true,
+         QT_REASON,
+         xcbFailed},
+        {"WAYLAND_DISPLAY a name, its compositor hangs up",
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", "kv-wayland"},
+          {"XDG_RUNTIME_DIR", runtime}},
+         true,
+         QT_REASON,
+         waylandBroke},
+        {"WAYLAND_DISPLAY an absolute path, its compositor hangs up",
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", runtime + "/kv-wayland"},
+          {"XDG_RUNTIME_DIR", empty}},
+         true,
+         QT_REASON,
+         waylandBroke},
+        {"a display, and a platform plugin that does not exist",
+         {{"DISPLAY", hangsUpDisplay}, {"QT_QPA_PLATFORM", "kv-no-such-plugin"}},
+         true,
+         QT_REASON,
+         {"Could not find the Qt platform plugin \"kv-no-such-plugin\"", noPlugin}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::DisplayReachable([&](const char* name) {
+                      const auto it = c.env.find(name);
+                      return it == c.env.end() ? std::string() : it->second;
+                  }),
+                  c.reachable);
         const Outcome out = RunWizard(c.env, 20000);
         ASSERT_TRUE(out.exited) << "still running";
-        EXPECT_EQ(out.status, 1);
-        EXPECT_EQ(out.err, std::string(NO_DISPLAY_MESSAGE) + "\n");
+        EXPECT_EQ(out.status, 1) << out.err;
+        if (c.says == SENTENCE) {
+            EXPECT_EQ(out.err, std::string(NO_DISPLAY_MESSAGE) + "\n");
+        } else {
+            EXPECT_EQ(out.err.find("kvctl"), std::string::npos) << out.err;
+            size_t from = 0;
+            for (const std::string& said : c.qtSays) {
+                const size_t at = out.err.find(said, from);
+                EXPECT_NE(at, std::string::npos) << "no \"" << said << "\" in order in\n"
+                                                 << out.err;
+                if (at != std::string::npos) from = at + said.size();
+            }
+            EXPECT_TRUE(!out.err.empty() && out.err.back() == '\n') << out.err;
+        }
     }
-    rmdir(runtime);
+    unlink((runtime + "/kv-stale").c_str());
+    unlink((runtime + "/kv-wayland").c_str());
+    rmdir(runtime.c_str());
+    rmdir(empty.c_str());
 }
 
 // Where a display needs no connection (here Qt's offscreen platform) the

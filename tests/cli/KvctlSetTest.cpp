@@ -178,6 +178,84 @@ TEST_F(KvctlSet, AcknowledgementByTheWizardsRules) {
     }
 }
 
+// What arrives first after the command decides, by the bytes the wizard
+// would collect: the first 31, from however many datagrams; a datagram
+// longer than the wizard's staging buffer is lost whole and adds none.
+TEST_F(KvctlSet, WhatArrivesFirstDecides) {
+    const Bytes reply = {'K', 'V',  'C',  4,    12,   192,  168,  1,    50,  255, 255,
+                         255, 0,    0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C, '1', '2', '3',
+                         '4', 0x0F, 0xA1, 0x0F, 0xA2, 0x0F, 0xA3, 0x0F, 0xA4};
+    Bytes otherMagic = reply;
+    otherMagic[2] = 'X';
+    auto cut = [](const Bytes& b, size_t from, size_t to) {
+        return Bytes(b.begin() + long(from), b.begin() + long(to));
+    };
+    Bytes tooLong = reply;  // past the 1,000-byte staging buffer: lost whole
+    tooLong.resize(1001, 0);
+    tooLong[2] = 'X';
+    Bytes fits = tooLong;  // 1,000 bytes: taken, and its first 31 decide
+    fits.resize(1000);
+    struct Case {
+        const char* name;
+        std::vector<Bytes> first;  // sent before the acknowledgement itself
+        bool ackBehind;            // whether the acknowledgement follows
+        int status;
+        const char* message;
+    };
+    const std::string notReply = "the first 31 bytes received were not a reply";
+    const Case cases[] = {
+        {"the acknowledgement in two datagrams",
+         {cut(reply, 0, 15), cut(reply, 15, 31)},
+         false,
+         0,
+         ""},
+        {"an empty datagram first", {{}}, true, 0, ""},
+        {"a datagram too long to stage first", {tooLong}, true, 0, ""},
+        {"a datagram just short enough to stage first", {fits}, true, 1, notReply.c_str()},
+        {"the right MAC under another magic", {otherMagic}, true, 1, notReply.c_str()},
+        {"a byte ahead of the acknowledgement", {{'K'}}, true, 1, notReply.c_str()},
+        // Byte 30 is not examined: the acknowledgement's first byte stands in.
+        {"30 bytes of the acknowledgement, then all of it", {cut(reply, 0, 30)}, true, 0, ""},
+        {"30 bytes of the acknowledgement, and no more",
+         {cut(reply, 0, 30)},
+         false,
+         1,
+         "(only 30 bytes came)"},
+    };
+    std::vector<std::vector<Bytes>> sends;
+    for (const Case& c : cases) {
+        sends.push_back(c.first);
+        if (c.ackBehind) sends.back().push_back(reply);
+    }
+    // The unit: answers every scan, and each command with the case's datagrams.
+    auto unit = kvtest::RunOnSegment([sends, reply] {
+        kvtest::UdpPeer peer(3000);
+        if (!peer.IsBound()) return 1;
+        kvtest::SignalReady();
+        size_t command = 0;
+        while (const auto d = peer.Receive(5000)) {
+            if (d->bytes.size() == 3) {
+                peer.SendTo("255.255.255.255", 3001, reply);
+            } else if (command < sends.size()) {
+                for (const Bytes& datagram : sends[command]) {
+                    peer.SendTo("255.255.255.255", 3001, datagram);
+                    usleep(20000);  // apart, so each is taken on its own
+                }
+                ++command;
+            }
+        }
+        return command == sends.size() ? 0 : 2;
+    });
+    ASSERT_TRUE(unit.WaitReady());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = RunKvctl({"set", MAC, "--ip", "10.0.0.1", "--timeout", "1"});
+        EXPECT_EQ(r.exitCode, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(unit.Wait(), 0) << "a command went astray";
+}
+
 // --dry-run prints the command that set would send, and sends no command.
 TEST_F(KvctlSet, DryRunPrintsTheBytesAndSendsNoCommand) {
     ASSERT_NO_FATAL_FAILURE(Start());

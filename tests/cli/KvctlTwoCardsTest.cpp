@@ -1,16 +1,22 @@
 // kvctl on a computer with two cards (kv0, the default route, and kv1), a
 // kvunit on the segment of each.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/udp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/Segment.h"
 #include "tests/support/TempFile.h"
+#include "wire/Protocol.h"
 
 namespace {
 
@@ -137,6 +143,59 @@ TEST_F(KvctlTwoCards, ApplyGoesOnPastAUnitThatDoesNotAcknowledge) {
     const auto unacknowledged = second.WaitForEvents("apply", "KVS", 1);
     ASSERT_EQ(unacknowledged.size(), 1u) << "the command reached it";
     EXPECT_EQ(unacknowledged[0].Get("ip"), "10.78.0.31");
+}
+
+// A steady flood on the card --interface did not choose is ignored, and the
+// wait for the acknowledgement still ends at --timeout: a reader that takes
+// datagram after datagram while more keep coming must still look at the
+// clock. Four senders, each handing the kernel 64 datagrams a call, outrun
+// any reader on this machine's cores; the flood ends when kvctl has ended.
+TEST_F(KvctlTwoCards, AFloodOnAnotherCardCannotStretchTheWait) {
+    Kvunit first({"--units", "1", "--no-ack"}, 1);
+    ASSERT_TRUE(first.Start()) << first.error();
+    // Far longer than the scan and the wait, so a wait held by the flood shows
+    // plainly; it is cut short when the test ends.
+    static constexpr double FLOOD_SECONDS = 6;
+    auto flood = kvtest::RunOnSegment(
+        [] {
+            auto send = [] {
+                const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+                const int on = 1, size = kv::RECORD_LEN;
+                setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+                // Where the kernel cannot cut one buffer into datagrams, one a call.
+                const bool cut = setsockopt(fd, SOL_UDP, UDP_SEGMENT, &size, sizeof size) == 0;
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(kv::LOCAL_PORT);
+                to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+                uint8_t datagrams[64 * kv::RECORD_LEN] = {'K', 'V', 'C'};
+                const auto end =
+                    std::chrono::steady_clock::now() + std::chrono::duration<double>(FLOOD_SECONDS);
+                while (std::chrono::steady_clock::now() < end)
+                    for (int i = 0; i < 100; ++i)
+                        sendto(fd, datagrams, cut ? sizeof datagrams : size_t(kv::RECORD_LEN), 0,
+                               reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                close(fd);
+            };
+            std::vector<std::thread> senders;
+            for (int i = 0; i < 4; ++i) senders.emplace_back(send);
+            kvtest::SignalReady();
+            for (std::thread& t : senders) t.join();
+            return 0;
+        },
+        2);
+    ASSERT_TRUE(flood.WaitReady());
+    const auto r = RunKvctl(
+        {"set", "00:0A:3B:00:00:01", "--ip", "10.77.0.31", "--interface", "kv0", "--timeout", "1"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("no acknowledgement within 1.0 s"), std::string::npos) << r.err;
+    const auto sent = first.WaitForEvents("recv", "KVS", 1);
+    ASSERT_EQ(sent.size(), 1u) << r.err;
+    // The scan before the command waits out the flood for a moment too
+    // (kvunit's clock says how long); the wait after it is --timeout's. The
+    // slack is for kvctl's start on cores the flood keeps busy.
+    const double scan = sent[0].t() - first.Events("recv", "KVD").front().t();
+    EXPECT_LT(r.seconds - scan, 1.0 + 1.5) << "the scan took " << scan << " s";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"
+#include "wire/Protocol.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(SearchTest, WithoutUnitsSends25RequestsThenWaitsQuietlyForTheUser) {
     const int result = RunWatched(
         popup,
         [&] {
-            if (popup.m_nTicks < CPopupDlg::SEARCH_TICKS) {
+            if (popup.m_nTicks < kv::SEARCH_TICKS) {
                 if (popup.IsControlVisible(res::IDC_POPUP_EXIT) ||
                     popup.IsControlVisible(res::IDC_POPUP_TRY_AGAIN) || popup.m_nSearchState != 0)
                     quietWhileSearching = false;
@@ -139,7 +140,7 @@ TEST_F(SearchTest, WithoutUnitsSends25RequestsThenWaitsQuietlyForTheUser) {
     EXPECT_TRUE(tryAgainShown);
     EXPECT_EQ(stateAtEnd, 1);
     EXPECT_EQ(CPopupDlg::PictureId(stateAtEnd), res::IDB_NOT_FOUND);
-    EXPECT_EQ(ticksBeforeExit, CPopupDlg::SEARCH_TICKS) << "ticks went on counting after the 25th";
+    EXPECT_EQ(ticksBeforeExit, kv::SEARCH_TICKS) << "ticks went on counting after the 25th";
     // 25 ticks of 200 ms: a shorter period would end the search early.
     EXPECT_GT(endedAt - popup.openedAt, 4.85);
     EXPECT_LT(endedAt - popup.openedAt, 5.6);
@@ -189,7 +190,7 @@ TEST_F(SearchTest, OneUnitAnsweringEveryRequestIsListedOnceWhenTheTwentyFifthTic
     EXPECT_EQ(result, platform::IDOK);
     EXPECT_TRUE(enterPressed);
     EXPECT_FALSE(endedByEnter);
-    EXPECT_EQ(popup.m_nTicks, CPopupDlg::SEARCH_TICKS);
+    EXPECT_EQ(popup.m_nTicks, kv::SEARCH_TICKS);
     ASSERT_NE(firstFoundAt, 0);
     EXPECT_LT(firstFoundAt - popup.openedAt, 1.0);
     EXPECT_NEAR(closedAt - popup.openedAt, 5.0, 0.6)

@@ -12,6 +12,7 @@
 #include "res/ResourceIds.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/PopupFixtures.h"
+#include "wire/Protocol.h"
 
 namespace {
 
@@ -165,11 +166,11 @@ TEST(NotFoundStateTest, OffersExitAndTryAgainAndIgnoresEnter) {
         EXPECT_EQ(popup.GetWindowRect().size(),
                   QSize(CPopupDlg::OUTER_WIDTH, CPopupDlg::OUTER_HEIGHT));
 
-        popup.m_nTicks = CPopupDlg::SEARCH_TICKS - 1;
+        popup.m_nTicks = kv::SEARCH_TICKS - 1;
         EXPECT_FALSE(popup.IsControlVisible(c.button));
         popup.OnTimer(CPopupDlg::SEARCH_TIMER_ID);
         EXPECT_EQ(CPopupDlg::s_bInTimer, 0);
-        EXPECT_EQ(popup.m_nTicks, CPopupDlg::SEARCH_TICKS);
+        EXPECT_EQ(popup.m_nTicks, kv::SEARCH_TICKS);
         EXPECT_EQ(popup.m_nSearchState, 1);
         EXPECT_FALSE(popup.IsEnded()) << "nothing found: the popup waits for the user";
         EXPECT_TRUE(popup.IsControlVisible(res::IDC_POPUP_EXIT));
@@ -187,7 +188,7 @@ TEST(NotFoundStateTest, OffersExitAndTryAgainAndIgnoresEnter) {
         // Later ticks do nothing.
         popup.OnTimer(CPopupDlg::SEARCH_TIMER_ID);
         EXPECT_EQ(CPopupDlg::s_bInTimer, 0);
-        EXPECT_EQ(popup.m_nTicks, CPopupDlg::SEARCH_TICKS);
+        EXPECT_EQ(popup.m_nTicks, kv::SEARCH_TICKS);
 
         QTest::keyClick(popup.widget(), Qt::Key_Return);
         EXPECT_FALSE(popup.IsEnded()) << "Enter closed the popup";

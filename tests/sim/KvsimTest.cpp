@@ -12,6 +12,7 @@
 #include "sim/UnitServer.h"
 #include "tests/support/Kvunit.h"
 #include "wire/PortRules.h"
+#include "wire/Protocol.h"
 
 namespace {
 
@@ -122,11 +123,11 @@ TEST(UnitFile, BadLinesAreNamedByNumberAndReason) {
 // and not much more.
 TEST(UnitServer, PendingLimitFitsTwoSearches) {
     for (size_t units : {size_t(1), size_t(2000), size_t(kvsim::MAX_UNITS)}) {
-        const size_t search = kvsim::SEARCH_REQUESTS * (units + 1);
+        const size_t search = size_t(kv::SEARCH_TICKS) * (units + 1);
         EXPECT_GE(kvsim::PendingLimit(units), 2 * search) << units;
         EXPECT_LE(kvsim::PendingLimit(units), 4 * search) << units;
     }
-    EXPECT_EQ(kvsim::SEARCH_REQUESTS, 25u);
+    EXPECT_EQ(kv::SEARCH_TICKS, 25);
 }
 
 TEST(GeneratedUnits, DistinctMacsAndEveryTypeCode) {

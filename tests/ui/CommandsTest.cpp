@@ -203,26 +203,33 @@ TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWa
 // them: a reply under another magic, 30 bytes of one (the acknowledgement's
 // first byte makes the 31st), or a datagram longer than the area the bytes
 // are read into each fail the press, and the real acknowledgement behind
-// cannot rescue it. The next press opens a new socket and succeeds.
+// cannot rescue it; 30 bytes of the acknowledgement itself, with nothing
+// after them, are no acknowledgement either. The next press opens a new
+// socket and succeeds.
 TEST_F(CommandsTest, WhatArrivesFirstDecidesAndTheNextPressStartsAfresh) {
     struct Case {
         const char* name;
-        size_t length;  // of the reply under another magic, cut or padded with zeros
+        const char* magic;  // of the reply sent first
+        size_t length;      // cut or padded with zeros
+        bool ackBehind;     // the real acknowledgement follows it
     };
-    const Case cases[] = {{"a reply under another magic", 31},
-                          {"30 bytes of one", 30},
-                          {"a datagram longer than the collecting area", 124}};
+    const Case cases[] = {{"a reply under another magic", "KVX", 31, true},
+                          {"30 bytes of one", "KVX", 30, true},
+                          {"a datagram longer than the collecting area", "KVX", 124, true},
+                          {"30 bytes of the acknowledgement, and no more", "KVC", 30, false}};
     std::vector<std::vector<uint8_t>> firsts;
+    std::vector<bool> acksBehind;
     for (const Case& c : cases) {
-        firsts.push_back(popuptest::Bytes(FORM_UNIT.ReplyBytes("KVX")));
+        firsts.push_back(popuptest::Bytes(FORM_UNIT.ReplyBytes(c.magic)));
         firsts.back().resize(c.length, 0);
+        acksBehind.push_back(c.ackBehind);
     }
-    auto unit = kvtest::RunOnSegment([firsts] {
+    auto unit = kvtest::RunOnSegment([firsts, acksBehind] {
         kvtest::UdpPeer peer(kv::DISCOVERY_PORT);
         if (!peer.IsBound()) return 1;
         kvtest::SignalReady();
         const kvtest::Reply ack = FORM_UNIT.ReplyBytes();
-        for (const std::vector<uint8_t>& first : firsts) {
+        for (size_t k = 0; k < firsts.size(); ++k) {
             for (int press = 0; press < 2; ++press) {
                 const auto command = peer.Receive(10000);
                 if (!command) return 10 + press;
@@ -230,7 +237,8 @@ TEST_F(CommandsTest, WhatArrivesFirstDecidesAndTheNextPressStartsAfresh) {
                 if (command->fromAddress != COMPUTER || command->fromPort != kv::LOCAL_PORT)
                     return 30 + press;
                 if (press == 0) {
-                    if (!peer.SendTo(COMPUTER, kv::LOCAL_PORT, first)) return 40;
+                    if (!peer.SendTo(COMPUTER, kv::LOCAL_PORT, firsts[k])) return 40;
+                    if (!acksBehind[k]) continue;
                     // Apart, so the wait reads the first on its own.
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
