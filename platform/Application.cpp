@@ -39,7 +39,8 @@ int RunApplication(int& argc, char** argv, const std::function<int()>& body,
                    const char* noDisplay) {
     std::unique_ptr<QApplication> app;
     if (noDisplay) {
-        if (!DisplayReachable()) {
+        const DisplayProbe probe;
+        if (!probe.Reachable()) {
             std::fprintf(stderr, "%s\n", noDisplay);
             return 1;
         }

@@ -19,6 +19,25 @@ using Environment = std::function<std::string(const char* name)>;
 // for instance) counts as reachable.
 bool DisplayReachable(const Environment& env = {});
 
+// The same probe, holding the connection it made until it is destroyed. An
+// X server resets itself when its last client leaves, and turns the next
+// connection away while it does: a program that may be a server's only
+// client (under xinit or xvfb-run) keeps the probe until its own
+// connection is made, so the server never sees its clients drop to none.
+class DisplayProbe {
+public:
+    explicit DisplayProbe(const Environment& env = {});
+    ~DisplayProbe();
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    bool Reachable() const { return m_reachable; }
+
+private:
+    int m_fd = -1;
+    bool m_reachable = false;
+};
+
 // The two tries on their own. display: DISPLAY's value; wayland: the
 // socket's name or path; runtimeDir: XDG_RUNTIME_DIR's value.
 bool X11DisplayReachable(const std::string& display);

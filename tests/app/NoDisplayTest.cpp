@@ -49,9 +49,10 @@ struct Outcome {
     std::string err;
 };
 
-// Runs kvwizard with exactly env (plus what the sanitizers need) and waits
-// up to waitMs for it to end.
-Outcome RunWizard(const std::map<std::string, std::string>& env, int waitMs) {
+// Runs kvwizard (or another program) with exactly env (plus what the
+// sanitizers need) and waits up to waitMs for it to end.
+Outcome RunWizard(const std::map<std::string, std::string>& env, int waitMs,
+                  const char* program = KVWIZARD_PATH) {
     std::vector<std::string> vars;
     for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
     for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
@@ -67,7 +68,8 @@ Outcome RunWizard(const std::map<std::string, std::string>& env, int waitMs) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char path[] = KVWIZARD_PATH;
+    std::string pathText = program;
+    char* path = pathText.data();
     char* argv[] = {path, nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, envp.data());
@@ -322,6 +324,67 @@ TEST(NoDisplay, TheSentenceOnlyWhereNoDisplayAnswers) {
     unlink((runtime + "/kv-wayland").c_str());
     rmdir(runtime.c_str());
     rmdir(empty.c_str());
+}
+
+// An Xvfb of its own, in the private network (its abstract socket only),
+// started as a server with no clients yet: it resets itself when its last
+// client leaves. Number: the display it took, -1 when it could not start.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd,  "-nolisten", "tcp", "-nolisten",
+                                         "unix", "-screen",    "0", "640x480x24"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const bool spawned =
+            posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (spawned && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!spawned) m_pid = -1;
+        if (!number.empty()) m_number = std::atoi(number.c_str());
+    }
+    ~Xvfb() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    int number() const { return m_number; }
+
+private:
+    pid_t m_pid = -1;
+    int m_number = -1;
+};
+
+// Under xinit or xvfb-run the wizard is the X server's only client. The
+// probe's connection must not be that client's last one before Qt's own:
+// the server would reset itself in between and turn Qt away (seen in one
+// start in four). Each round a fresh server, and a program that starts as
+// the wizard does and ends at once.
+TEST(NoDisplay, AsAnXServersOnlyClientItStartsEveryTime) {
+    SKIP_OUTSIDE_PRIVATE_NETWORK();
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Xvfb server;
+        if (server.number() < 0) GTEST_SKIP() << "no Xvfb here (scripts/install-deps installs it)";
+        const Outcome out = RunWizard(
+            {{"DISPLAY", ":" + std::to_string(server.number())}, {"QT_QPA_PLATFORM", "xcb"}}, 20000,
+            STARTS_ON_DISPLAY_PATH);
+        ASSERT_TRUE(out.exited) << "still running";
+        ASSERT_EQ(out.status, 0) << out.err;
+    }
 }
 
 // Where a display needs no connection (here Qt's offscreen platform) the
