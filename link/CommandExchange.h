@@ -4,15 +4,14 @@
 
 #include <cstdint>
 
+#include "wire/Protocol.h"
+
 namespace platform {
 class Dialog;
 }
 
 namespace kv {
 
-constexpr int ACK_POLL_PASSES = 5;
-constexpr int ACK_POLLS_PER_PASS = 100;
-constexpr int ACK_POLL_SLEEP_MS = 5;
 constexpr int ACK_COLLECT_SIZE = 100;
 
 // Sends datagram from a socket of its own on the local port and waits for a

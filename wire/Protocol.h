@@ -23,6 +23,13 @@ constexpr int WIRELESS_COMMAND_LEN = 70;
 constexpr int WIRELESS_FIELD_LEN = 30;
 constexpr uint8_t WIRELESS_FILL_BYTE = 0x04;
 
+// A command's acknowledgement is awaited for 5 passes of 100 polls 5 ms
+// apart: the first 31 bytes to arrive within ACK_WAIT_MS decide.
+constexpr int ACK_POLL_PASSES = 5;
+constexpr int ACK_POLLS_PER_PASS = 100;
+constexpr int ACK_POLL_SLEEP_MS = 5;
+constexpr int ACK_WAIT_MS = ACK_POLL_PASSES * ACK_POLLS_PER_PASS * ACK_POLL_SLEEP_MS;
+
 constexpr int SERIAL_PORT_COUNT = 4;
 constexpr int DEVICE_TYPE_COUNT = 11;
 constexpr int MAC_LEN = 6;
