@@ -399,6 +399,57 @@ TEST(Dissector, BrokenInputGetsExpertErrorsAndNeverALuaError) {
     EXPECT_GT(checked, 1000);
 }
 
+// The example capture that ships with the dissector still reads as its
+// story goes: a search, a command and its acknowledgement, a wireless
+// command and its acknowledgement, a command nobody acknowledged, and the
+// search after it.
+TEST(Dissector, ReadsTheShippedExample) {
+    const std::string example = KV_EXAMPLE_CAPTURE;
+    std::string err;
+    const auto rows = kvtest::Fields(
+        example, {"_ws.col.Info", "vexa.acknowledges", "vexa.acknowledged_in"}, &err);
+    EXPECT_EQ(err, "");
+    std::vector<std::string> story;
+    int pairs = 0;
+    for (const auto& row : rows) {
+        const std::string& info = row.at("_ws.col.Info");
+        const std::string kind = info.substr(
+            0, info.find(" for ") < info.find(" from ") ? info.find(" for ") : info.find(" from "));
+        if (story.empty() || story.back() != kind) story.push_back(kind);
+        if (!row.at("vexa.acknowledged_in").empty()) {
+            const auto& ack = rows[size_t(std::stoi(row.at("vexa.acknowledged_in")) - 1)];
+            EXPECT_EQ(ack.at("vexa.acknowledges"), row.at("frame.number"));
+            ++pairs;
+        }
+    }
+    const std::vector<std::string> expected = {"Discovery request",
+                                               "Reply",
+                                               "Discovery request",
+                                               "Reply",
+                                               "Discovery request",
+                                               "Reply",
+                                               "Network command",
+                                               "Reply",
+                                               "Discovery request",
+                                               "Reply",
+                                               "Wireless command",
+                                               "Reply",
+                                               "Discovery request",
+                                               "Reply",
+                                               "Network command",
+                                               "Discovery request",
+                                               "Reply",
+                                               "Discovery request",
+                                               "Reply"};
+    EXPECT_EQ(story, expected);
+    EXPECT_EQ(pairs, 2);
+    EXPECT_EQ(kvtest::FramesMatching(example, "vexa.not_acknowledged").size(), 1u);
+    EXPECT_EQ(kvtest::FramesMatching(example, "vexa.clear_password").size(), 1u);
+    EXPECT_EQ(kvtest::FramesMatching(example, "vexa.malformed || vexa.other_unit_first").size(),
+              0u);
+    EXPECT_EQ(kvtest::FramesMatching(example, "vexa").size(), rows.size());
+}
+
 // kvnames writes the same names for consumers other than the dissector:
 // one a line, and as words every shell reads back unchanged.
 TEST(Kvnames, ListsTheNamesForOtherConsumers) {
