@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "wire/Messages.h"
+#include "wire/Names.h"
 #include "wire/PortRules.h"
 
 namespace kvcli {
@@ -55,7 +56,7 @@ std::string Differences(const kv::UnitSettings& now, const kv::UnitSettings& wan
     for (size_t k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
         add("port" + n, std::to_string(now.tcpPort[k]), std::to_string(wanted.tcpPort[k]));
-        add("type" + n, TypeText(now.typeCode[k]), TypeText(wanted.typeCode[k]));
+        add("type" + n, kv::TypeText(now.typeCode[k]), kv::TypeText(wanted.typeCode[k]));
     }
     return text;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/Json.h"
+#include "wire/Names.h"
 
 namespace kvcli {
 
@@ -20,7 +21,7 @@ std::vector<std::string> UnitFields(const FoundUnit& unit) {
         kv::FormatDottedQuad(r.ipAddress()), kv::FormatDottedQuad(r.netmask())};
     for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
         f.push_back(std::to_string(r.tcpPort(k)));
-        f.push_back(TypeText(r.portTypeCode(k)));
+        f.push_back(kv::TypeText(r.portTypeCode(k)));
     }
     f.push_back(unit.card);
     return f;

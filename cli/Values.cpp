@@ -19,12 +19,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The code of list entry index, when code is the one the wizard sends for it.
-bool IsListCode(uint8_t code) {
-    const int index = kv::PortTypeIndexFromCode(code);
-    return index >= 0 && index < kv::DEVICE_TYPE_COUNT && kv::PortTypeCodeFromIndex(index) == code;
-}
-
 }  // namespace
 
 std::string Lower(std::string s) {
@@ -97,7 +91,7 @@ bool ParseTypeCode(const std::string& given, uint8_t& code) {
     if (text.size() == 1) {
         char c = text[0];
         if (c == 'a') c = 'A';
-        if (c == '0' || IsListCode(uint8_t(c))) {
+        if (c == '0' || kv::IsListCode(uint8_t(c))) {
             code = uint8_t(c);
             return true;
         }
@@ -117,13 +111,6 @@ bool ParseTypeCode(const std::string& given, uint8_t& code) {
         }
     }
     return false;
-}
-
-std::string TypeText(uint8_t code) {
-    if (IsListCode(code)) return kv::DeviceTypeNames()[size_t(kv::PortTypeIndexFromCode(code))];
-    char text[5];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
 }
 
 const char* TypeChoices() {

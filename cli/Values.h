@@ -29,12 +29,9 @@ std::optional<std::string> ParseTcpPort(const std::string& text, uint16_t& out);
 
 // An equipment type: its name in the wizard's list (any case), its code as
 // the unit reports it ('1'..'9', 'A', ';', or '0' for none), or any code
-// byte as 0xNN. False for anything else.
+// byte as 0xNN. False for anything else. Every text kv::TypeText
+// (wire/Names.h) writes reads back as the same byte.
 bool ParseTypeCode(const std::string& text, uint8_t& code);
-// The name of the code's entry in the wizard's list; "0xNN" for a code that
-// stands for no entry (none chosen '0', ':' and anything else), so that
-// ParseTypeCode gives back exactly the same byte.
-std::string TypeText(uint8_t code);
 // The one-line list of what ParseTypeCode takes, for messages.
 const char* TypeChoices();
 

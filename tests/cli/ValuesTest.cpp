@@ -100,15 +100,15 @@ TEST(Values, EveryTypeCodeSurvivesItsText) {
     for (int b = 0; b < 256; ++b) {
         const uint8_t code = uint8_t(b);
         uint8_t back = 0;
-        ASSERT_TRUE(ParseTypeCode(TypeText(code), back)) << b << " " << TypeText(code);
-        EXPECT_EQ(back, code) << TypeText(code);
+        ASSERT_TRUE(ParseTypeCode(kv::TypeText(code), back)) << b << " " << kv::TypeText(code);
+        EXPECT_EQ(back, code) << kv::TypeText(code);
     }
     const auto& names = kv::DeviceTypeNames();
-    EXPECT_EQ(TypeText('1'), names[0]);
-    EXPECT_EQ(TypeText('A'), names[9]);
-    EXPECT_EQ(TypeText(';'), names[10]);
-    EXPECT_EQ(TypeText(':'), "0x3A") << "':' is read as entry 9 by the wizard but is not 'A'";
-    EXPECT_EQ(TypeText('0'), "0x30");
+    EXPECT_EQ(kv::TypeText('1'), names[0]);
+    EXPECT_EQ(kv::TypeText('A'), names[9]);
+    EXPECT_EQ(kv::TypeText(';'), names[10]);
+    EXPECT_EQ(kv::TypeText(':'), "0x3A") << "':' is read as entry 9 by the wizard but is not 'A'";
+    EXPECT_EQ(kv::TypeText('0'), "0x30");
 }
 
 TEST(Values, TypesByNameCodeOrHex) {
