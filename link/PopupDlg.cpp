@@ -3,8 +3,10 @@
 #include <QPainter>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/DataExchange.h"
+#include "res/Languages.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Templates.h"
@@ -68,9 +70,9 @@ int CPopupDlg::PictureId(int searchState) {
 
 void CPopupDlg::DescribeState() {
     const int picture = PictureId(m_nSearchState);
-    if (const res::PictureWords* words = res::FindPictureWords(picture))
+    if (const std::optional<res::PictureWords> words = res::PictureWordsInUse(picture))
         SetWindowAccessibleName(words->title);
-    SetWindowDescription(res::PictureDescription(picture));
+    SetWindowDescription(res::PictureDescriptionInUse(picture));
 }
 
 void CPopupDlg::OnPaint(QPainter& painter) {

@@ -1,6 +1,8 @@
 #include "res/Pictures.h"
 
+#include "res/Languages.h"
 #include "res/art/Bitmaps.h"
+#include "res/art/PicturePack.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -9,10 +11,33 @@
 
 namespace res {
 
-platform::Bitmap LoadBitmap(int id) {
+namespace {
+
+// The English picture made the language in use's: its pack's differences
+// laid over it. English itself has no pack, and a picture the pack leaves
+// out is the same in both.
+platform::Bitmap InLanguageInUse(const platform::Bitmap& english, int id) {
+    const Blob pack = PicturesInUse();
+    if (!pack || english.IsNull()) return english;
+    const PackPart part = FindInPack(pack.data, pack.size, id, english.Scale());
+    if (!part) return english;
+    platform::Bitmap bitmap = english;
+    // A base is one step deep: the drawing program never bases a part on
+    // one that has a base itself.
+    if (part.base != 0)
+        if (const PackPart base = FindInPack(pack.data, pack.size, part.base, english.Scale()))
+            bitmap = bitmap.Patched(base.data, base.size);
+    return bitmap.Patched(part.data, part.size);
+}
+
+platform::Bitmap StoredBitmap(int id) {
     if (const Blob blob = FindBitmap(id)) return platform::Bitmap::FromDib(blob.data, blob.size);
     return {};
 }
+
+}  // namespace
+
+platform::Bitmap LoadBitmap(int id) { return InLanguageInUse(StoredBitmap(id), id); }
 
 int PictureScaleFor(double devicePixelRatio) {
     if (!(devicePixelRatio > 1.0)) return 1;
@@ -30,7 +55,7 @@ platform::Bitmap LoadBitmap(int id, double devicePixelRatio) {
         if (const Blob blob = FindLargerBitmap(id, scale)) {
             platform::Bitmap larger =
                 platform::Bitmap::FromScaledImage(blob.data, blob.size, scale);
-            if (!larger.IsNull()) return larger;
+            if (!larger.IsNull()) return InLanguageInUse(larger, id);
         }
     return LoadBitmap(id);
 }
