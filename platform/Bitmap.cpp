@@ -187,11 +187,9 @@ Bitmap Bitmap::FromScaledImage(const unsigned char* data, std::size_t size, int 
     return Bitmap(std::move(image), scale);
 }
 
-Bitmap Bitmap::Patched(const unsigned char* patch, std::size_t size) const {
-    if (IsNull() || !patch || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return *this;
-    QImage over = QImage::fromData(patch, static_cast<int>(size));
-    if (over.isNull() || over.size() != m_image.size()) return *this;
-    over = over.convertToFormat(QImage::Format_ARGB32);
+Bitmap Bitmap::Patched(const QImage& patch) const {
+    if (IsNull() || patch.isNull() || patch.size() != m_image.size()) return *this;
+    const QImage over = patch.convertToFormat(QImage::Format_ARGB32);
     QImage image = m_image.convertToFormat(m_image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                      : QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {

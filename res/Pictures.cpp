@@ -8,10 +8,23 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace res {
 
 namespace {
+
+// A part of a pack as an image whose opaque pixels are the picture's.
+QImage PartImage(const PackPart& part) {
+    if (!part || part.size > static_cast<std::size_t>(INT32_MAX)) return {};
+    QImage image = QImage::fromData(part.data, static_cast<int>(part.size), "PNG");
+    if (image.isNull()) return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        JoinColours(reinterpret_cast<std::uint32_t*>(image.scanLine(y)),
+                    static_cast<std::size_t>(image.width()));
+    return image;
+}
 
 // The English picture made the language in use's: its pack's differences
 // laid over it. English itself has no pack, and a picture the pack leaves
@@ -26,8 +39,8 @@ platform::Bitmap InLanguageInUse(const platform::Bitmap& english, int id) {
     // one that has a base itself.
     if (part.base != 0)
         if (const PackPart base = FindInPack(pack.data, pack.size, part.base, english.Scale()))
-            bitmap = bitmap.Patched(base.data, base.size);
-    return bitmap.Patched(part.data, part.size);
+            bitmap = bitmap.Patched(PartImage(base));
+    return bitmap.Patched(PartImage(part));
 }
 
 platform::Bitmap StoredBitmap(int id) {

@@ -55,4 +55,24 @@ PackPart FindInPack(const unsigned char* pack, std::size_t size, int id, int sca
     return {};
 }
 
+namespace {
+
+// Red and blue moved by delta times green, each modulo 256; 0xFF alpha only.
+void MoveRedBlue(std::uint32_t* pixels, std::size_t count, int delta) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        if ((p >> 24) != 0xFF) continue;
+        const unsigned g = (p >> 8) & 0xFF;
+        const unsigned r = ((p >> 16) + unsigned(delta) * g) & 0xFF;
+        const unsigned b = (p + unsigned(delta) * g) & 0xFF;
+        pixels[i] = (p & 0xFF00FF00u) | r << 16 | b;
+    }
+}
+
+}  // namespace
+
+void SeparateColours(std::uint32_t* pixels, std::size_t count) { MoveRedBlue(pixels, count, -1); }
+
+void JoinColours(std::uint32_t* pixels, std::size_t count) { MoveRedBlue(pixels, count, 1); }
+
 }  // namespace res

@@ -7,6 +7,9 @@
 // part may name another picture's part of the same scale as its base, laid
 // over first: two pictures with the same words (the step pictures 135 and
 // 136) then share what they have in common.
+// A part's opaque pixels hold green, and red and blue as their differences
+// from green (SeparateColours): the words and the dark ground under them
+// are near grey, so the differences are small and the PNGs smaller.
 // Plain C++: the drawing program writes packs, the program reads them.
 //
 // Layout (little-endian): "KVPP", u32 count, then count entries of u32 id,
@@ -35,5 +38,10 @@ std::vector<unsigned char> WritePack(const std::vector<PackPart>& parts);
 // the pack is damaged (a part that would reach past its end is never
 // handed out). Its base, if any, is found the same way.
 PackPart FindInPack(const unsigned char* pack, std::size_t size, int id, int scale);
+
+// Turns a row of 0xAARRGGBB pixels in place, opaque ones only: red and blue
+// become their differences from green (modulo 256), and back again.
+void SeparateColours(std::uint32_t* pixels, std::size_t count);
+void JoinColours(std::uint32_t* pixels, std::size_t count);
 
 }  // namespace res

@@ -1,4 +1,5 @@
-// kvart-draw OUTDIR FONTDIR [CODE=QMFILE]... [--look CODE=QMFILE]...
+// kvart-draw OUTDIR FONTDIR
+// kvart-draw OUTDIR FONTDIR (--language | --look) CODE=QMFILE
 //
 // Draws the program's pictures and its icon and writes, into OUTDIR:
 // picture-<id>.bmp for each picture, kvwizard.ico (icon 128), the desktop's
@@ -6,14 +7,14 @@
 // looks them up in), and preview/<id>.png, a PNG of each stored picture for
 // looking at.
 //
-// Then, for each language CODE with its compiled translation QMFILE, the
-// pictures again with the language's words: pictures-<CODE>.pack, what the
-// program carries of them (res/art/PicturePack.h), and
-// preview/<CODE>/<id>.png and <id>@2x.png, each picture as the program
-// shows it. A layout mistake in a language stops the drawing, as in
-// English; for a language given with --look (one that is only looked at,
-// such as the pseudo-translation) the mistakes are written to
-// <CODE>-layout.txt instead, one a line, and the drawing goes on.
+// With --language, the pictures of the language CODE instead, whose
+// compiled translation is QMFILE: pictures-<CODE>.pack, what the program
+// carries of them (res/art/PicturePack.h), and preview/<CODE>/<id>.png and
+// <id>@2x.png, each picture as the program shows it. A layout mistake stops
+// the drawing, as in English. --look draws a language that is only looked
+// at (the pseudo-translation): its mistakes are written to
+// <CODE>-layout.txt, one a line, and the drawing goes on. One language a
+// run: a language's pixels then never depend on another's drawn before.
 
 #include "platform/Bitmap.h"
 #include "res/art/PicturePack.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,7 +72,7 @@ QImage Shown(const art::Picture& picture, int scale) {
 // a tile of the two differs, transparent elsewhere. Whole tiles rather
 // than single pixels: the smooth ground inside a tile costs the PNG less
 // than the scattered edges of single pixels would.
-constexpr int TILE = 16;
+constexpr int TILE = 8;
 
 QImage Difference(const QImage& english, const QImage& shown) {
     if (english.size() != shown.size()) throw std::runtime_error("pictures of different sizes");
@@ -117,6 +119,16 @@ QByteArray PngBytes(const QImage& image) {
     return bytes;
 }
 
+// A patch as the pack stores it: its colours separated
+// (res::SeparateColours), as a PNG.
+QByteArray PatchBytes(const QImage& patch) {
+    QImage stored = patch.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < stored.height(); ++y)
+        res::SeparateColours(reinterpret_cast<std::uint32_t*>(stored.scanLine(y)),
+                             static_cast<std::size_t>(stored.width()));
+    return PngBytes(stored);
+}
+
 struct Language {
     QString code;
     QString qm;
@@ -159,11 +171,11 @@ void DrawLanguage(const QString& outDir, const Language& language, const ShownSe
             if (found == english.end())
                 throw std::runtime_error("no English picture " + name.toStdString());
             const QImage patch = Difference(found->second, shown);
-            QByteArray bytes = PngBytes(patch);
+            QByteArray bytes = PatchBytes(patch);
             int base = 0;
             if (!previousPatch.isNull() && previousBase == 0) {
                 const QByteArray onBase =
-                    PngBytes(Difference(LaidOver(found->second, previousPatch), shown));
+                    PatchBytes(Difference(LaidOver(found->second, previousPatch), shown));
                 if (onBase.size() < bytes.size()) {
                     bytes = onBase;
                     base = previousId;
@@ -198,22 +210,18 @@ void DrawLanguage(const QString& outDir, const Language& language, const ShownSe
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTDIR FONTDIR [CODE=QMFILE]... [--look CODE=QMFILE]...\n",
+    std::optional<Language> language;
+    if (argc == 5 &&
+        (std::strcmp(argv[3], "--language") == 0 || std::strcmp(argv[3], "--look") == 0)) {
+        const QString arg = QString::fromLocal8Bit(argv[4]);
+        const qsizetype eq = arg.indexOf('=');
+        if (eq > 0)
+            language = Language{arg.left(eq), arg.mid(eq + 1), std::strcmp(argv[3], "--look") == 0};
+    }
+    if (argc != 3 && !language) {
+        std::fprintf(stderr, "usage: %s OUTDIR FONTDIR [(--language | --look) CODE=QMFILE]\n",
                      argv[0]);
         return 2;
-    }
-    std::vector<Language> languages;
-    for (int i = 3; i < argc; ++i) {
-        const bool look = std::strcmp(argv[i], "--look") == 0;
-        if (look && ++i == argc) return 2;
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const qsizetype eq = arg.indexOf('=');
-        if (eq <= 0) {
-            std::fprintf(stderr, "kvart-draw: not CODE=QMFILE: %s\n", argv[i]);
-            return 2;
-        }
-        languages.push_back({arg.left(eq), arg.mid(eq + 1), look});
     }
     // Drawing needs fonts but no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -222,9 +230,12 @@ int main(int argc, char** argv) {
     try {
         art::LoadFonts(QString::fromLocal8Bit(argv[2]));
         MakeDir(outDir + "/preview");
-
+        // English is drawn first in every run, and so always the same; a
+        // language's pictures are told apart from it.
         ShownSet english;
         for (const art::Picture& picture : art::DrawPictures()) {
+            english[{1, picture.id}] = Shown(picture, 1);
+            if (language) continue;
             const art::Bytes bmp = art::BmpFile(art::EncodeDib(picture.image, picture.bitCount));
             const QString name = QString::number(picture.id);
             Write(outDir + "/picture-" + name + ".bmp", bmp);
@@ -234,7 +245,6 @@ int main(int argc, char** argv) {
             if (stored.size() != picture.image.size())
                 throw std::runtime_error("picture " + name.toStdString() + " does not read back");
             WritePng(outDir + "/preview/" + name + ".png", stored);
-            english[{1, picture.id}] = Shown(picture, 1);
         }
         // picture-<id>@<n>x.png: the shown pictures drawn again at n times
         // their pixels, for screens that scale the windows by up to n. Drawn
@@ -242,26 +252,27 @@ int main(int argc, char** argv) {
         for (int scale : art::HIDPI_SCALES)
             for (const art::Picture& picture : art::DrawPictures(scale))
                 if (picture.id != art::NEVER_SHOWN) {
-                    WritePng(
-                        QString("%1/picture-%2@%3x.png").arg(outDir).arg(picture.id).arg(scale),
-                        picture.image);
                     english[{scale, picture.id}] = Shown(picture, scale);
+                    if (!language)
+                        WritePng(
+                            QString("%1/picture-%2@%3x.png").arg(outDir).arg(picture.id).arg(scale),
+                            picture.image);
                 }
 
+        if (language) {
+            try {
+                DrawLanguage(outDir, *language, english);
+            } catch (const std::exception& e) {
+                throw std::runtime_error("language " + language->code.toStdString() + ": " +
+                                         e.what());
+            }
+            return 0;
+        }
         Write(outDir + "/kvwizard.ico", art::EncodeIco(art::DrawIconImages()));
         for (int size : art::DESKTOP_ICON_SIZES) {
             const QString dir = QString("%1/hicolor/%2x%2/apps").arg(outDir).arg(size);
             MakeDir(dir);
             WritePng(dir + "/kvwizard.png", art::DrawIcon(size));
-        }
-
-        for (const Language& language : languages) {
-            try {
-                DrawLanguage(outDir, language, english);
-            } catch (const std::exception& e) {
-                throw std::runtime_error("language " + language.code.toStdString() + ": " +
-                                         e.what());
-            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kvart-draw: %s\n", e.what());
