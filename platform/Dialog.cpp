@@ -140,6 +140,7 @@ void Dialog::CreateControl(const ControlTemplate& control) {
     // says (20 x 20 dialog units are narrower than a 32-pixel icon here).
     if (control.kind == ControlKind::Icon) width = height = ICON_SIZE;
     widget->setGeometry(r.x + FrameWidth(), r.y + FrameWidth(), width, height);
+    if (auto* label = dynamic_cast<StaticControl*>(widget)) label->SetSourceWidth(width);
     if (control.style & WS_DISABLED) widget->setEnabled(false);
     widget->setHidden(!control.visible);
     m_controls.emplace_back(id, widget);

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
@@ -49,16 +48,19 @@ int NeededWidth(const QPushButton* button, const QString& caption) {
         return QFontMetrics(bold).size(Qt::TextShowMnemonic, caption).width() +
                2 * FLAT_BUTTON_PADDING;
     }
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = caption;
-    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, caption);
-    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button).width();
+    // The caption and the style's margins and frame round it; not the
+    // smallest width some styles give every button, which is no text's.
+    const QStyle* style = button->style();
+    return button->fontMetrics().size(Qt::TextShowMnemonic, caption).width() +
+           2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
 }
 
 int NeededWidth(const QWidget* control) {
+    // A label a pixel wider than its words, so the last one never wraps
+    // on a fraction.
     if (const auto* label = dynamic_cast<const StaticControl*>(control))
-        return label->TextSize().width();
+        return label->TextSize().width() + 1;
     if (const auto* button = dynamic_cast<const QPushButton*>(control))
         return NeededWidth(button, button->text());
     if (const auto* combo = dynamic_cast<const ComboBox*>(control)) return ComboNeed(*combo);

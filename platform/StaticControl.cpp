@@ -77,7 +77,8 @@ QList<StaticControl*> StaticControl::LabelsOf(const QWidget* field) {
 
 QFont StaticControl::FittedFont() const {
     QFont fitted = font();
-    if (m_sourceText.isEmpty() || width() <= 0 || fitted.pixelSize() <= 0 ||
+    const int width = m_sourceWidth > 0 ? m_sourceWidth : this->width();
+    if (m_sourceText.isEmpty() || width <= 0 || fitted.pixelSize() <= 0 ||
         (m_style & SS_ELLIPSISMASK))
         return fitted;
     const QString text = WithoutMnemonics(m_sourceText, m_style);
@@ -93,7 +94,7 @@ QFont StaticControl::FittedFont() const {
         const QFontMetrics metrics(fitted);
         bool fits = true;
         for (const QString& piece : pieces)
-            fits = fits && metrics.horizontalAdvance(piece) <= width();
+            fits = fits && metrics.horizontalAdvance(piece) <= width;
         if (fits) break;
     }
     return fitted;

@@ -48,6 +48,9 @@ public:
     // never smaller: where it needs more room, the window's layout has to
     // give it (TextFits, TextSize).
     QFont FittedFont() const;
+    // The width English is fitted to: the template's, set once the label
+    // has it; a label that grows for a longer translation keeps its size.
+    void SetSourceWidth(int width) { m_sourceWidth = width; }
 
     // The text drawn with FittedFont on the lines it breaks into by itself,
     // unwrapped: the room it needs to show whole.
@@ -69,6 +72,7 @@ private:
 
     QString m_text;
     QString m_sourceText;
+    int m_sourceWidth = 0;  // 0: the label's own width
     uint32_t m_style;
     QList<QPointer<QWidget>> m_labelled;
     Static* m_binding = nullptr;

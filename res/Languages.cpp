@@ -3,6 +3,11 @@
 #include "platform/Texts.h"
 #include "platform/Translation.h"
 
+#include <QByteArray>
+#include <QFile>
+
+#include <map>
+
 namespace res {
 
 namespace {
@@ -26,6 +31,29 @@ std::vector<Language> Languages() {
     for (const LanguageBlobs& l : CarriedLanguages())
         languages.push_back({l.code, l.translation, l.pictures});
     return languages;
+}
+
+std::optional<Language> LanguageFromFiles(const std::string& code, const std::string& dir) {
+    // Read once for each file, and kept: a language's bytes must outlive
+    // its use.
+    static std::map<std::string, QByteArray> files;
+    auto read = [](const std::string& path) -> const QByteArray* {
+        auto found = files.find(path);
+        if (found == files.end()) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly)) return nullptr;
+            found = files.emplace(path, file.readAll()).first;
+        }
+        return found->second.isEmpty() ? nullptr : &found->second;
+    };
+    const QByteArray* qm = read(dir + "/kvwizard_" + code + ".qm");
+    const QByteArray* pictures = read(dir + "/pictures-" + code + ".pack");
+    if (!qm || !pictures) return std::nullopt;
+    auto blob = [](const QByteArray* bytes) {
+        return Blob{reinterpret_cast<const unsigned char*>(bytes->constData()),
+                    static_cast<std::size_t>(bytes->size())};
+    };
+    return Language{code, blob(qm), blob(pictures)};
 }
 
 std::optional<Language> LanguageFor(const QLocale& locale) {

@@ -27,6 +27,12 @@ struct Language {
 // The languages the program carries, in code order.
 std::vector<Language> Languages();
 
+// A language the program does not carry, from dir/kvwizard_<code>.qm and
+// dir/pictures-<code>.pack (the pseudo-translation the tests and kvrender
+// use); nothing when either does not read. The bytes are kept to the end
+// of the process.
+std::optional<Language> LanguageFromFiles(const std::string& code, const std::string& dir);
+
 // The carried language that locale asks for first (platform::ChooseLanguage
 // over locale.uiLanguages()), or nothing: English.
 std::optional<Language> LanguageFor(const QLocale& locale);

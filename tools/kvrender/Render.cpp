@@ -11,8 +11,9 @@
 // No socket is opened: the popup is drawn without starting its search.
 // --describe prints, instead of drawing, what the window tells screen
 // readers the page (or search state) shows: its picture's words.
-// --language draws in one of the languages the program carries ("de"), or
-// "en"; without it the language is the environment's, as in kvwizard.
+// --language draws in one of the languages the program carries ("de"),
+// "en", or "pseudo", the pseudo-translation of the build tree; without it
+// the language is the environment's, as in kvwizard.
 
 #include "link/PopupDlg.h"
 #include "platform/Application.h"
@@ -121,6 +122,7 @@ bool UseLanguage(const std::string& code) {
     if (code == "en") return res::UseLanguage(std::nullopt);
     for (const res::Language& language : res::Languages())
         if (language.code == code) return res::UseLanguage(language);
+    if (code == "pseudo") return res::UseLanguage(res::LanguageFromFiles(code, KV_PSEUDO_DIR));
     return false;
 }
 

@@ -141,6 +141,13 @@ std::vector<QRect> LineRects(const QRect& need, int flags, const QString& text, 
 
 }  // namespace
 
+std::string Quoted(const QString& text) {
+    std::string out = "\"";
+    for (const char c : text.toStdString())
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
 void SetWordsLanguage(res::Translate translate) { WordsLanguage() = std::move(translate); }
 
 void CollectLayoutErrors(std::vector<std::string>* into) { CollectedErrors() = into; }
@@ -223,21 +230,21 @@ void Canvas::Claim(const QRect& r, const char* what) {
     if (std::string(what) == "a cable" || std::string(what) == "an arrow") return;
     for (const Zone& text : m_texts)
         if (text.rect.intersects(r))
-            Problem(std::string(what) + " lies over the text \"" + text.what + "\"");
+            Problem(std::string(what) + " lies over the text " + text.what);
     m_drawings.push_back({r, what});
 }
 
 void Canvas::ClaimText(const QRect& need, int flags, const QString& text, const QFont& font) {
-    const std::string name = text.left(40).toStdString();
-    if (!Rect().contains(need)) Problem("text \"" + name + "\" leaves the picture");
+    const std::string name = Quoted(text);
+    if (!Rect().contains(need)) Problem("text " + name + " leaves the picture");
     for (const Zone& zone : m_keepOut)
-        if (zone.rect.intersects(need)) Problem("text \"" + name + "\" lies over the " + zone.what);
+        if (zone.rect.intersects(need)) Problem("text " + name + " lies over the " + zone.what);
     for (const QRect& line : LineRects(need, flags, text, font)) {
         for (const std::vector<Zone>* others : {&m_texts, &m_drawings})
             for (const Zone& other : *others)
                 if (other.rect.intersects(line))
-                    Problem("text \"" + name + "\" runs into " +
-                            (others == &m_texts ? "the text \"" + other.what + "\"" : other.what));
+                    Problem("text " + name + " runs into " +
+                            (others == &m_texts ? "the text " + other.what : other.what));
         m_texts.push_back({line, name});
     }
 }
@@ -247,9 +254,9 @@ QRect Canvas::Text(const QRect& box, const QString& text, const QFont& font, con
     flags |= Qt::TextWordWrap;
     const QRect need = Measure(box, flags, text, font);
     if (need.width() > box.width() || need.height() > box.height())
-        Problem("text \"" + text.left(40).toStdString() + "\" needs " +
-                std::to_string(need.width()) + "x" + std::to_string(need.height()) + ", has " +
-                std::to_string(box.width()) + "x" + std::to_string(box.height()));
+        Problem("text " + Quoted(text) + " needs " + std::to_string(need.width()) + "x" +
+                std::to_string(need.height()) + ", has " + std::to_string(box.width()) + "x" +
+                std::to_string(box.height()));
     ClaimText(need, flags, text, font);
     m_drawn.push_back(text.toStdString());
     QPainter& p = *m_painter;
@@ -264,7 +271,7 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
     if (text.contains('\n')) Fail("glowing text is one line");
     const QRect need = Measure(box, flags, text, font);
     if (need.width() > box.width() || need.height() > box.height())
-        Problem("glowing text \"" + text.toStdString() + "\" does not fit");
+        Problem("glowing text " + Quoted(text) + " does not fit");
     ClaimText(need, flags, text, font);
     m_drawn.push_back(text.toStdString());
 
@@ -330,6 +337,11 @@ QImage Canvas::Finish() {
                 (missing.empty() ? std::string() : "not drawn \"" + missing.front() + "\""));
     }
     return m_image.convertToFormat(QImage::Format_RGB32);
+}
+
+int TextHeight(int width, const QString& text, const QFont& font) {
+    return Measure(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, text, font)
+        .height();
 }
 
 QRect RoomFor(const QRect& box, const QString& text, const QFont& font, int flags,

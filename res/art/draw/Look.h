@@ -120,6 +120,9 @@ private:
     std::vector<Zone> m_drawings;  // where drawings went, cables left out
 };
 
+// The height text takes wrapped at width.
+int TextHeight(int width, const QString& text, const QFont& font);
+
 // The box a text needs where box is too narrow for it: box widened to the
 // text's unwrapped width, towards where grow says (Qt::AlignLeft: to the
 // right, Qt::AlignRight: to the left, Qt::AlignHCenter: both ways alike),
@@ -136,6 +139,9 @@ void DrawGround(Canvas& c, const QRect& area);
 // maker's mark, and the header band with the title and the subtitle, if
 // any. Also marks the wizard's button row as keep-out.
 void DrawStepFrame(Canvas& c);
+
+// text in double quotes, on one line (a line break as \n), as mistakes name it.
+std::string Quoted(const QString& text);
 
 // A piece of the picture's words as Qt text.
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }

@@ -160,14 +160,22 @@ QImage Welcome(int scale) {
     rule.setColorAt(1, QColor(138, 200, 255, 0));
     c.P().fillRect(QRect(left, 92, right - left, 1), rule);
 
-    auto text = [&](int top, const QString& s, const QFont& font, const QColor& colour) {
-        return c.Text(QRect(left, top, right - left, 330 - top), s, font, colour).bottom() + 14;
-    };
+    // Down to just above the button row, for a language that needs more
+    // lines than English.
+    const int bottom = res::WIZARD_BUTTONS.y - 4;
     const std::vector<std::string>& body = words.body;
     if (body.size() != 3) throw LayoutError("picture 132: three paragraphs");
-    int y = text(108, Q(body[0]), Sans(17), colour::LIGHT_BLUE);
-    y = text(y, Q(body[1]), Sans(13), QColor(170, 212, 250));
-    text(y, Q(body[2]), Sans(13), colour::LIGHT_BLUE);
+    const QFont fonts[3] = {Sans(17), Sans(13), Sans(13)};
+    const QColor colours[3] = {colour::LIGHT_BLUE, QColor(170, 212, 250), colour::LIGHT_BLUE};
+    // 14 pixels between the paragraphs, less where they need the room.
+    int height = 0;
+    for (int i = 0; i < 3; ++i) height += TextHeight(right - left, Q(body[i]), fonts[i]);
+    const int gap = std::clamp((bottom - 108 - height) / 2, 6, 14);
+    int y = 108;
+    for (int i = 0; i < 3; ++i)
+        y = c.Text(QRect(left, y, right - left, bottom - y), Q(body[i]), fonts[i], colours[i])
+                .bottom() +
+            gap;
     return c.Finish();
 }
 
@@ -264,8 +272,9 @@ QImage CheckLed(int id, int scale) {
     DrawCable(c, cable, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 1.28);
 
-    // A longer caption takes room to the left, towards the LED it points at.
-    const QRect label = RoomFor(QRect(452, 168, 130, 36), Q(captions[0]), Condensed(13, true),
+    // Room for a third line below, and to the left, towards the LED it
+    // points at, for a longer caption.
+    const QRect label = RoomFor(QRect(452, 168, 130, 54), Q(captions[0]), Condensed(13, true),
                                 Qt::AlignHCenter, Qt::AlignRight);
     c.Text(label, Q(captions[0]), Condensed(13, true), QColor(255, 214, 80),
            Qt::AlignHCenter | Qt::AlignTop);
