@@ -11,6 +11,7 @@
 
 #include "platform/Fit.h"
 #include "platform/Texts.h"
+#include "res/Languages.h"
 #include "res/ResourceIds.h"
 #include "res/art/Areas.h"
 #include "ui/WizardDlg.h"
@@ -57,6 +58,9 @@ void CKVWizardDlg::LayOutControls() {
     }
 
     LayOutButtonRow();
+    // English is what the template was drawn for: its texts have their room
+    // by design, and the measuring would only cost start-up time.
+    if (res::LanguageInUse().empty()) return;
     for (const FormControls* form : {&kSettingsForm, &kWirelessForm})
         FitForm(form->labels, form->headings, form->lists, form->fields);
 }
