@@ -33,11 +33,6 @@ int ComboNeed(const ComboBox& combo) {
     return widest + (combo.width() - field.width()) + 2;
 }
 
-std::string Describe(const QWidget* control, const QString& text) {
-    return "control " + control->objectName().mid(2).toStdString() + " \"" + text.toStdString() +
-           "\"";
-}
-
 }  // namespace
 
 int NeededWidth(const QPushButton* button, const QString& caption) {
@@ -67,38 +62,39 @@ int NeededWidth(const QWidget* control) {
     return 0;
 }
 
-std::vector<std::string> TextsThatDoNotFit(const Dialog& dialog) {
-    std::vector<std::string> out;
+std::vector<Unfitting> TextsThatDoNotFit(const Dialog& dialog) {
+    std::vector<Unfitting> out;
     QWidget* window = dialog.widget();
     if (!window) return out;
     for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden() || control->isWindow()) continue;
+        const int id = control->objectName().mid(2).toInt();
         if (const auto* label = dynamic_cast<const StaticControl*>(control)) {
             if (!label->TextFits())
-                out.push_back(Describe(control, label->PlainText()) + ": needs " +
-                              std::to_string(label->TextSize().width()) + "x" +
-                              std::to_string(label->TextSize().height()) + " px, has " +
-                              std::to_string(label->width()) + "x" +
-                              std::to_string(label->height()));
-            continue;
-        }
-        if (const auto* list = dynamic_cast<const ListView*>(control)) {
+                out.push_back({id, label->PlainText(), NeededWidth(label), label->width()});
+        } else if (const auto* button = dynamic_cast<const QPushButton*>(control)) {
+            if (NeededWidth(button) > button->width())
+                out.push_back({id, button->text(), NeededWidth(button), button->width()});
+        } else if (const auto* combo = dynamic_cast<const ComboBox*>(control)) {
+            // The list keeps the same room beside every entry for its frame
+            // and arrow: an entry is cut when chosen where it and that room
+            // are wider than the list.
+            int widest = 0;
+            for (int i = 0; i < combo->count(); ++i)
+                widest =
+                    std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+            const int beside = ComboNeed(*combo) - widest;
+            for (int i = 0; i < combo->count(); ++i) {
+                const int need =
+                    combo->fontMetrics().horizontalAdvance(combo->itemText(i)) + beside;
+                if (need > combo->width())
+                    out.push_back({id, combo->itemText(i), need, combo->width()});
+            }
+        } else if (const auto* list = dynamic_cast<const ListView*>(control)) {
             for (int c = 0; c < list->columnCount(); ++c)
                 if (list->HeadingWidth(c) > list->columnWidth(c))
-                    out.push_back(Describe(control, list->horizontalHeaderItem(c)->text()) +
-                                  ": heading needs " + std::to_string(list->HeadingWidth(c)) +
-                                  " px, has " + std::to_string(list->columnWidth(c)));
-            continue;
-        }
-        const int need = NeededWidth(control);
-        if (need > control->width()) {
-            QString text;
-            if (const auto* button = dynamic_cast<const QPushButton*>(control))
-                text = button->text();
-            else if (dynamic_cast<const ComboBox*>(control))
-                text = QStringLiteral("its widest entry");
-            out.push_back(Describe(control, text) + ": needs " + std::to_string(need) +
-                          " px, has " + std::to_string(control->width()));
+                    out.push_back({id, list->horizontalHeaderItem(c)->text(), list->HeadingWidth(c),
+                                   list->columnWidth(c)});
         }
     }
     return out;

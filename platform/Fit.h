@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 class QPushButton;
-class QString;
 class QWidget;
 
 namespace platform {
@@ -24,9 +25,18 @@ int NeededWidth(const QWidget* control);
 // button whose caption changes with the page).
 int NeededWidth(const QPushButton* button, const QString& caption);
 
-// One line for each visible control of dialog whose text does not show
-// whole ("control 1011 \"Anschluss 1\": needs 70 px, has 57"), a list's
-// headings included. Empty when every text fits.
-std::vector<std::string> TextsThatDoNotFit(const Dialog& dialog);
+// A text that does not show whole: which control, the text, and the width
+// it needs against the width it has.
+struct Unfitting {
+    int id;        // the control's template id
+    QString text;  // as shown: a label's, a button's, a list entry or heading
+    int need;
+    int room;
+};
+
+// Every text of dialog's visible controls that does not show whole: a
+// label's, a button's, each drop-down entry that would be cut when chosen,
+// each list heading. Empty when every text fits.
+std::vector<Unfitting> TextsThatDoNotFit(const Dialog& dialog);
 
 }  // namespace platform

@@ -154,38 +154,13 @@ void CheckRoom(const platform::Dialog& dialog, const std::string& where,
     std::vector<QWidget*> shown;
     for (QWidget* c : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!c->isHidden() && !c->isWindow()) shown.push_back(c);
+    for (const platform::Unfitting& u : platform::TextsThatDoNotFit(dialog))
+        f.tight.insert(where + " control " + std::to_string(u.id) + ": " + English(u.text));
     for (QWidget* c : shown) {
-        QString text;
-        if (auto* label = dynamic_cast<platform::StaticControl*>(c))
-            text = label->PlainText();
-        else if (auto* button = dynamic_cast<QAbstractButton*>(c))
-            text = button->text();
-        const std::string name = where + " control " + Id(c) + ": ";
-        if (auto* label = dynamic_cast<platform::StaticControl*>(c); label && !label->TextFits())
-            f.tight.insert(name + English(text));
-        else if (dynamic_cast<QAbstractButton*>(c) && platform::NeededWidth(c) > c->width())
-            f.tight.insert(name + English(text));
-        if (auto* combo = dynamic_cast<platform::ComboBox*>(c)) {
-            // Each entry that would be cut when chosen: the list keeps the
-            // same room beside every entry for its frame and arrow.
-            auto advance = [&](int i) {
-                return combo->fontMetrics().horizontalAdvance(combo->itemText(i));
-            };
-            int widest = 0;
-            for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, advance(i));
-            const int beside = platform::NeededWidth(c) - widest;
-            for (int i = 0; i < combo->count(); ++i)
-                if (advance(i) + beside > c->width())
-                    f.tight.insert(name + English(combo->itemText(i)));
-        }
-        if (auto* list = dynamic_cast<platform::ListView*>(c))
-            for (int k = 0; k < list->columnCount(); ++k)
-                if (list->HeadingWidth(k) > list->columnWidth(k))
-                    f.tight.insert(name + English(list->horizontalHeaderItem(k)->text()));
         const QRect r = dialog.GetControlRect(c->objectName().mid(2).toInt());
         if (!areas.empty() &&
             std::none_of(areas.begin(), areas.end(), [&](const QRect& a) { return a.contains(r); }))
-            f.tight.insert(name + English(text) + " (outside its area)");
+            f.tight.insert(where + " control " + Id(c) + " is outside its area");
     }
     // Controls may share a border pixel or two; one over another is a fault.
     for (size_t i = 0; i < shown.size(); ++i)
