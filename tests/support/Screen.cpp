@@ -209,9 +209,10 @@ std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector
     return out;
 }
 
-std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
-                           const std::vector<LabelCheck>& labels) {
-    if (!window || !window->isVisible()) return "no window on the screen";
+namespace {
+
+std::string ScreenMismatchOnce(QWidget* window, int frame, int pictureId,
+                               const std::vector<LabelCheck>& labels) {
     const QImage whole = OnScreen(window);
     const QRect client = window->rect().adjusted(frame, frame, -frame, -frame);
     const QImage shot = whole.copy(client);
@@ -260,6 +261,23 @@ std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
                 out += "button " + button->text().toStdString() + " is cut; ";
         }
     return ImageMismatch(shot, pictureId, covered, placed) + out;
+}
+
+}  // namespace
+
+std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
+                           const std::vector<LabelCheck>& labels) {
+    if (!window || !window->isVisible()) return "no window on the screen";
+    // A busy machine (the sanitizer build, tests side by side) may bring a
+    // control's first paint after the first look: what stays on the screen
+    // a moment later is what a user sees.
+    std::string out;
+    for (int look = 0; look < 3; ++look) {
+        if (look > 0) QTest::qWait(100 * look);
+        out = ScreenMismatchOnce(window, frame, pictureId, labels);
+        if (out.empty()) break;
+    }
+    return out;
 }
 
 std::vector<LabelCheck> SettingsFormLabels() {
