@@ -88,14 +88,17 @@ deb-check: deb
 fresh-check:
 	@scripts/fresh-check
 
-# The README's pictures, drawn offscreen through the program's own windows.
+# The README's pictures, drawn offscreen through the program's own windows,
+# in English whatever the caller's language (Qt follows LANGUAGE even under
+# LC_ALL=C.UTF-8).
 SHOTS := docs/screenshots
+RENDER := env -u LANGUAGE LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender
 screenshots: build
 	mkdir -p $(SHOTS)
-	for p in 0 1 2 3 4 5 6 7 8; do QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --page $$p $(SHOTS)/page$$p.png; done
-	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --popup 0 $(SHOTS)/search.png
-	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --popup 1 $(SHOTS)/not-found.png
-	QT_QPA_PLATFORM=offscreen $(BUILD)/kvrender --about $(SHOTS)/about.png
+	for p in 0 1 2 3 4 5 6 7 8; do $(RENDER) --page $$p $(SHOTS)/page$$p.png; done
+	$(RENDER) --popup 0 $(SHOTS)/search.png
+	$(RENDER) --popup 1 $(SHOTS)/not-found.png
+	$(RENDER) --about $(SHOTS)/about.png
 
 # One format for every C++ file (.clang-format); make test checks it.
 format: deps

@@ -2,6 +2,8 @@
 // The application: starts the socket layer, runs the wizard modally, and
 // ends the process when the wizard closes.
 
+#include <QtGlobal>
+
 class CKVWizardApp {
 public:
     CKVWizardApp() = default;
@@ -18,7 +20,9 @@ protected:
 extern CKVWizardApp theApp;
 
 // What kvwizard prints, and exits 1 with, where no display can be reached
-// (an SSH session, a server, a display that has gone).
-inline constexpr const char* NO_DISPLAY_MESSAGE =
+// (an SSH session, a server, a display that has gone); in the user's
+// language, translated in the context "CKVWizardApp".
+inline constexpr const char* NO_DISPLAY_MESSAGE = QT_TRANSLATE_NOOP(
+    "CKVWizardApp",
     "kvwizard: KVWizard needs a graphical desktop (an X11 or Wayland display) and none could be "
-    "reached; without one, use kvctl, its command-line companion.";
+    "reached; without one, use kvctl, its command-line companion.");

@@ -9,7 +9,9 @@
 # and WAYLAND are also ctest labels ("netns", "gui", "wayland"): `ctest -L
 # gui` runs the window tests alone. Every test sees KVUNIT and KVCTL, the
 # paths of the simulator and of kvctl, and runs with the offscreen Qt
-# platform unless WAYLAND says otherwise.
+# platform unless WAYLAND says otherwise, in English: LC_ALL=C.UTF-8 and no
+# LANGUAGE (Qt and gettext would follow LANGUAGE even then); a test of
+# another language sets its own.
 function(kv_add_test name)
   cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI;WAYLAND" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -28,7 +30,7 @@ function(kv_add_test name)
     set(cmd ${launcher} ${cmd})
   endif()
   add_test(NAME ${name} COMMAND ${cmd})
-  set(env "QT_QPA_PLATFORM=offscreen"
+  set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(TARGET kvunit)
@@ -55,6 +57,7 @@ function(kv_add_test name)
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-wayland.supp")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT_MODIFICATION "LANGUAGE=unset:"
                        SKIP_RETURN_CODE 77 LABELS "${labels}")
   if((T_NETNS OR T_TWO_CARDS) AND TARGET kvunit)
     add_dependencies(${name} kvunit)
@@ -77,7 +80,7 @@ function(kv_add_bench name)
     set(cmd ${PROJECT_SOURCE_DIR}/scripts/netns-run ${cmd})
   endif()
   add_test(NAME ${name} COMMAND ${cmd})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
   if(TARGET kvunit)
     list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
     add_dependencies(${name} kvunit)
@@ -87,5 +90,6 @@ function(kv_add_bench name)
     add_dependencies(${name} kvctl)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT "${env}" TIMEOUT 600
+                       ENVIRONMENT_MODIFICATION "LANGUAGE=unset:"
                        SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endfunction()

@@ -3,6 +3,7 @@
 #include "link/UdpSocket.h"
 #include "platform/Dialog.h"
 #include "platform/Sync.h"
+#include "platform/Texts.h"
 #include "wire/AckCollector.h"
 #include "wire/Protocol.h"
 
@@ -27,7 +28,8 @@ int ExchangeCommand(platform::Dialog& owner, const uint8_t* datagram, int len, c
             platform::Sleep(ACK_POLL_SLEEP_MS);
         }
     }
-    owner.MessageBox("Cannot configure device!", "Error");
+    owner.MessageBox(platform::TranslateUtf8("kv::ExchangeCommand", "Cannot configure device!"),
+                     platform::TranslateUtf8("kv::ExchangeCommand", "Error"));
     return 0;
 }
 

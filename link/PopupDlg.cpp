@@ -1,10 +1,15 @@
 #include "link/PopupDlg.h"
 
 #include <QPainter>
+#include <QPushButton>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/DataExchange.h"
+#include "platform/Fit.h"
+#include "res/Languages.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Templates.h"
@@ -44,9 +49,11 @@ void CPopupDlg::LayOut() {
     MoveWindow(outer.x(), outer.y(), OUTER_WIDTH, OUTER_HEIGHT);
 
     // EXIT keeps its size with its bottom-right corner at (300, 170);
-    // "Try again" takes the same size 10 px to its left.
+    // "Try again" takes the same size 10 px to its left. Where a
+    // translation needs it, both are as wide as the longer caption.
     const QRect exitRect = GetControlRect(res::IDC_POPUP_EXIT);
-    const int w = exitRect.width();
+    const int w = std::max({exitRect.width(), platform::NeededWidth(GetButton(res::IDC_POPUP_EXIT)),
+                            platform::NeededWidth(GetButton(res::IDC_POPUP_TRY_AGAIN))});
     const int h = exitRect.height();
     MoveControl(res::IDC_POPUP_EXIT, QRect(300 - w, 170 - h, w, h));
     MoveControl(res::IDC_POPUP_TRY_AGAIN, QRect(290 - 2 * w, 170 - h, w, h));
@@ -69,9 +76,9 @@ int CPopupDlg::PictureId(int searchState) {
 
 void CPopupDlg::DescribeState() {
     const int picture = PictureId(m_nSearchState);
-    if (const res::PictureWords* words = res::FindPictureWords(picture))
+    if (const std::optional<res::PictureWords> words = res::PictureWordsInUse(picture))
         SetWindowAccessibleName(words->title);
-    SetWindowDescription(res::PictureDescription(picture));
+    SetWindowDescription(res::PictureDescriptionInUse(picture));
 }
 
 void CPopupDlg::OnPaint(QPainter& painter) {

@@ -187,6 +187,21 @@ Bitmap Bitmap::FromScaledImage(const unsigned char* data, std::size_t size, int 
     return Bitmap(std::move(image), scale);
 }
 
+Bitmap Bitmap::Patched(const QImage& patch) const {
+    if (IsNull() || patch.isNull() || patch.size() != m_image.size()) return *this;
+    const QImage over = patch.convertToFormat(QImage::Format_ARGB32);
+    QImage image = m_image.convertToFormat(m_image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                     : QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(over.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(from[x]) == 255) to[x] = from[x];
+    }
+    image.setDevicePixelRatio(m_image.devicePixelRatio());
+    return Bitmap(std::move(image), m_scale);
+}
+
 void DrawBitmap(QPainter& painter, const Bitmap& bitmap, int clientWidth, int clientHeight) {
     if (bitmap.IsNull() || clientWidth <= 0 || clientHeight <= 0) return;
     const int width = std::min(clientWidth, bitmap.Width());

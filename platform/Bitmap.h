@@ -27,6 +27,12 @@ public:
     // Null when the bytes do not read or do not divide by scale.
     static Bitmap FromScaledImage(const unsigned char* data, std::size_t size, int scale);
 
+    // This bitmap with the opaque pixels of patch (an image of its pixels)
+    // laid over it, the others leaving it as it is: a picture told as its
+    // differences from another. This bitmap unchanged when the patch has
+    // another size.
+    Bitmap Patched(const QImage& patch) const;
+
     bool IsNull() const { return m_image.isNull(); }
     // The size it is drawn at, in the window's coordinates.
     int Width() const { return m_image.width() / m_scale; }

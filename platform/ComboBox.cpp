@@ -1,6 +1,6 @@
 #include "platform/ComboBox.h"
 
-#include "platform/Latin1.h"
+#include "platform/Texts.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 int ComboBox::AddString(const std::string& text) {
-    addItem(FromLatin1(text));
+    addItem(FromUtf8(text));
     return count() - 1;
 }
 

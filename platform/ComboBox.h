@@ -13,7 +13,8 @@ class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget* parent);
 
-    int AddString(const std::string& text);  // returns the new entry's index
+    // An entry for people (UTF-8, Texts.h); returns the new entry's index.
+    int AddString(const std::string& text);
     int SetCurSel(
         int index);  // -1 or an index outside the list: nothing chosen; returns the index or -1
     int GetCurSel() const;

@@ -5,6 +5,7 @@
 #include "platform/Edit.h"
 #include "platform/MessageBox.h"
 #include "platform/Static.h"
+#include "platform/Texts.h"
 #include "wire/Messages.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ void DDX_Text(DataExchange& dx, int id, unsigned& value) {
     }
     unsigned parsed = 0;
     if (!ParseUnsigned(dx.m_pDlgWnd->GetDlgItemText(id), parsed)) {
-        Tell(dx, kv::WHOLE_NUMBER_MESSAGE);
+        Tell(dx, TranslateUtf8(kv::MESSAGES_CONTEXT, kv::WHOLE_NUMBER_MESSAGE));
         dx.Fail();
         return;
     }
@@ -86,7 +87,8 @@ void DDX_Control(DataExchange& dx, int id, Static& label) {
 void DDV_MinMaxUInt(DataExchange& dx, unsigned value, unsigned minValue, unsigned maxValue) {
     if (dx.Failed() || !dx.m_bSaveAndValidate) return;
     if (value >= minValue && value <= maxValue) return;
-    Tell(dx, kv::RangeMessage(minValue, maxValue));
+    Tell(dx, kv::RangeMessage(minValue, maxValue,
+                              TranslateUtf8(kv::MESSAGES_CONTEXT, kv::RANGE_MESSAGE)));
     dx.Fail();
 }
 

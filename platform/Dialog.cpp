@@ -12,8 +12,10 @@
 #include "platform/ListView.h"
 #include "platform/MessageBox.h"
 #include "platform/StaticControl.h"
+#include "platform/Texts.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,7 +55,7 @@ void Dialog::CreateWindowAndControls() {
         m_timers.clear();
     });
     m_window->setWindowModality(Qt::ApplicationModal);
-    m_window->setWindowTitle(FromLatin1(m_template.caption));
+    m_window->setWindowTitle(Translate(m_template.context, m_template.caption));
     QFont font(FromLatin1(m_template.hostFont));
     font.setPixelSize(m_template.hostPixelSize);
     m_window->setFont(font);
@@ -66,15 +68,17 @@ void Dialog::CreateWindowAndControls() {
     m_window->move(0, 0);
 
     m_systemMenu = new QMenu(m_window);
-    AppendSystemMenuItem(SC_MINIMIZE, "Mi&nimize");
-    AppendSystemMenuItem(SC_CLOSE, "&Close");
+    AppendSystemMenuItem(SC_MINIMIZE, TranslateUtf8("platform::Dialog", "Mi&nimize"));
+    AppendSystemMenuItem(SC_CLOSE, TranslateUtf8("platform::Dialog", "&Close"));
 
     for (const ControlTemplate& control : m_template.controls) CreateControl(control);
 }
 
 void Dialog::CreateControl(const ControlTemplate& control) {
     const int id = control.id;
-    const QString text = FromLatin1(control.text ? control.text : "");
+    // The template's English text, and what the user reads.
+    const char* source = control.text ? control.text : "";
+    const QString text = Translate(m_template.context, source);
     QWidget* widget = nullptr;
     switch (control.kind) {
         case ControlKind::PushButton: {
@@ -87,7 +91,7 @@ void Dialog::CreateControl(const ControlTemplate& control) {
             break;
         }
         case ControlKind::Label:
-            widget = new StaticControl(text, control.style, m_window);
+            widget = new StaticControl(text, FromLatin1(source), control.style, m_window);
             break;
         case ControlKind::Edit: {
             auto* edit = new Edit(control.style, m_window);
@@ -96,7 +100,10 @@ void Dialog::CreateControl(const ControlTemplate& control) {
         }
         case ControlKind::ComboDropList: {
             auto* combo = new ComboBox(m_window);
-            for (const std::string& item : control.items) combo->AddString(item);
+            for (const std::string& item : control.items)
+                combo->AddString(control.itemsContext
+                                     ? TranslateUtf8(control.itemsContext, item.c_str())
+                                     : item);
             combo->SetCurSel(-1);
             widget = combo;
             break;
@@ -133,6 +140,7 @@ void Dialog::CreateControl(const ControlTemplate& control) {
     // says (20 x 20 dialog units are narrower than a 32-pixel icon here).
     if (control.kind == ControlKind::Icon) width = height = ICON_SIZE;
     widget->setGeometry(r.x + FrameWidth(), r.y + FrameWidth(), width, height);
+    if (auto* label = dynamic_cast<StaticControl*>(widget)) label->SetSourceWidth(width);
     if (control.style & WS_DISABLED) widget->setEnabled(false);
     widget->setHidden(!control.visible);
     m_controls.emplace_back(id, widget);
@@ -333,23 +341,22 @@ void Dialog::EnableControl(int id, bool enable) {
 
 void Dialog::SetDlgItemText(int id, const std::string& text) {
     QWidget* widget = GetDlgItem(id);
-    const QString value = FromLatin1(text);
     if (auto* label = dynamic_cast<StaticControl*>(widget))
-        label->SetText(value);
+        label->SetText(FromUtf8(text));
     else if (auto* button = dynamic_cast<QAbstractButton*>(widget))
-        button->setText(value);
+        button->setText(FromUtf8(text));
     else if (auto* edit = dynamic_cast<QLineEdit*>(widget))
-        edit->setText(value);
+        edit->setText(FromLatin1(text));
     else if (auto* combo = dynamic_cast<ComboBox*>(widget))
-        combo->SetCurSel(combo->findText(value));
+        combo->SetCurSel(combo->findText(FromUtf8(text)));
 }
 
 std::string Dialog::GetDlgItemText(int id) const {
     QWidget* widget = GetDlgItem(id);
-    if (auto* label = dynamic_cast<StaticControl*>(widget)) return ToLatin1(label->Text());
-    if (auto* button = dynamic_cast<QAbstractButton*>(widget)) return ToLatin1(button->text());
+    if (auto* label = dynamic_cast<StaticControl*>(widget)) return ToUtf8(label->Text());
+    if (auto* button = dynamic_cast<QAbstractButton*>(widget)) return ToUtf8(button->text());
     if (auto* edit = dynamic_cast<QLineEdit*>(widget)) return ToLatin1(edit->text());
-    if (auto* combo = dynamic_cast<ComboBox*>(widget)) return ToLatin1(combo->currentText());
+    if (auto* combo = dynamic_cast<ComboBox*>(widget)) return ToUtf8(combo->currentText());
     if (auto* address = dynamic_cast<IpAddressCtrl*>(widget)) return address->Text();
     return {};
 }
@@ -378,11 +385,11 @@ int Dialog::FocusedId() const {
 }
 
 void Dialog::SetWindowText(const std::string& text) {
-    if (m_window) m_window->setWindowTitle(FromLatin1(text));
+    if (m_window) m_window->setWindowTitle(FromUtf8(text));
 }
 
 std::string Dialog::GetWindowText() const {
-    return m_window ? ToLatin1(m_window->windowTitle()) : std::string();
+    return m_window ? ToUtf8(m_window->windowTitle()) : std::string();
 }
 
 QRect Dialog::GetWindowRect() const { return m_window ? m_window->frameGeometry() : QRect(); }
@@ -435,7 +442,7 @@ void Dialog::AppendSystemMenuSeparator() {
 
 void Dialog::AppendSystemMenuItem(unsigned id, const std::string& text) {
     if (!m_systemMenu) return;
-    QAction* action = m_systemMenu->addAction(FromLatin1(text));
+    QAction* action = m_systemMenu->addAction(FromUtf8(text));
     QObject::connect(action, &QAction::triggered, m_window, [this, id] { OnSysCommand(id, 0); });
 }
 
@@ -460,15 +467,15 @@ void Dialog::SetControlLabels(int id, const std::vector<int>& labelIds) {
 }
 
 void Dialog::SetAccessibleName(int id, const std::string& name) {
-    if (QWidget* widget = GetDlgItem(id)) widget->setAccessibleName(FromLatin1(name));
+    if (QWidget* widget = GetDlgItem(id)) widget->setAccessibleName(FromUtf8(name));
 }
 
 void Dialog::SetWindowAccessibleName(const std::string& name) {
-    if (m_window) m_window->setAccessibleName(FromLatin1(name));
+    if (m_window) m_window->setAccessibleName(FromUtf8(name));
 }
 
 void Dialog::SetWindowDescription(const std::string& text) {
-    if (m_window) m_window->setAccessibleDescription(FromLatin1(text));
+    if (m_window) m_window->setAccessibleDescription(FromUtf8(text));
 }
 
 int Dialog::MessageBox(const std::string& text, const std::string& caption) {

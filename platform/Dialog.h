@@ -109,6 +109,9 @@ public:
     void ShowControl(int id, bool show);
     bool IsControlVisible(int id) const;  // shown flag, whether or not the window is
     void EnableControl(int id, bool enable);
+    // A label's, a button's or a drop-down list's text is for people
+    // (UTF-8, Texts.h); an edit's is what the field holds for the unit, one
+    // byte a character.
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
     QRect GetControlRect(int id) const;  // client pixels; empty when absent
@@ -116,7 +119,8 @@ public:
     void SetFocusTo(int id);
     int FocusedId() const;  // id of the control holding the focus, or 0
 
-    // The window. Rectangles are in screen pixels; frameless windows have
+    // The window. Its title, like every other text for people here, is
+    // UTF-8 (Texts.h). Rectangles are in screen pixels; frameless windows have
     // window rect == client rect moved to the window's position. A window
     // has one size, its template's or the last MoveWindow's: it cannot be
     // resized or maximised.
@@ -149,8 +153,8 @@ public:
     void SetWindowAccessibleName(const std::string& name);
     void SetWindowDescription(const std::string& text);
 
-    // A box owned by this window, OK only.
-    int MessageBox(const std::string& text, const std::string& caption = "Error");
+    // A box owned by this window, OK only; text and caption for people.
+    int MessageBox(const std::string& text, const std::string& caption);
 
     QWidget* widget() const;
     Dialog* GetParent() const { return m_parent; }

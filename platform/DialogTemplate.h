@@ -67,8 +67,10 @@ struct ControlTemplate {
     uint32_t style = 0;
     uint32_t exStyle = 0;
     bool visible = true;
-    // The entries a drop-down list receives when the window is created.
+    // The entries a drop-down list receives when the window is created,
+    // translated in itemsContext when it is given (Texts.h).
     std::vector<std::string> items = {};
+    const char* itemsContext = nullptr;
     // An Icon control's picture: the bytes of an .ico file (not owned).
     const unsigned char* image = nullptr;
     std::size_t imageSize = 0;
@@ -78,6 +80,9 @@ struct DialogTemplate {
     int id = 0;
     int cx = 0, cy = 0;  // client size in dialog units
     const char* caption = "";
+    // The translation context of the caption and the controls' texts: they
+    // are English here, and the window shows them in the user's language.
+    const char* context = "";
     const char* font = "";  // the face the template names
     int pointSize = 8;
     // What the face is drawn with here, at a pixel size that fits the

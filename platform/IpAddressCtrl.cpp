@@ -1,5 +1,7 @@
 #include "platform/IpAddressCtrl.h"
 
+#include "platform/Texts.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -103,7 +105,9 @@ std::string IpAddressCtrl::Text() const {
 void IpAddressCtrl::SetAccessibleNames(const QString& name) {
     setAccessibleName(name);
     for (int i = 0; i < 4; ++i)
-        m_fields[i]->setAccessibleName(QStringLiteral("%1, part %2 of 4").arg(name).arg(i + 1));
+        m_fields[i]->setAccessibleName(
+            //: %1 names the address (its label), %2 is the field's number.
+            Translate("platform::IpAddressCtrl", "%1, part %2 of 4").arg(name).arg(i + 1));
 }
 
 void IpAddressCtrl::resizeEvent(QResizeEvent*) {

@@ -2,9 +2,11 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/Latin1.h"
+#include "platform/Texts.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 namespace platform {
@@ -47,11 +49,19 @@ void ListView::SetExtendedStyle(uint32_t exStyle) {
 int ListView::InsertColumn(int column, const std::string& heading, int width) {
     column = std::clamp(column, 0, columnCount());
     insertColumn(column);
-    auto* item = new QTableWidgetItem(FromLatin1(heading));
+    auto* item = new QTableWidgetItem(FromUtf8(heading));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setHorizontalHeaderItem(column, item);
-    setColumnWidth(column, width);
+    setColumnWidth(column, std::max(width, HeadingWidth(column)));
     return column;
+}
+
+int ListView::HeadingWidth(int column) const {
+    const QTableWidgetItem* item = horizontalHeaderItem(column);
+    if (!item) return 0;
+    // The header keeps a margin each side of its text.
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return horizontalHeader()->fontMetrics().horizontalAdvance(item->text()) + 2 * margin;
 }
 
 int ListView::InsertItem(int row, const std::string& text) {

@@ -20,7 +20,13 @@ public:
 
     void SetExtendedStyle(uint32_t exStyle);  // LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT ...
     uint32_t GetExtendedStyle() const { return m_exStyle; }
+    // The heading is for people (UTF-8, Texts.h); the cells hold data, one
+    // byte a character.
+    // A column is at least as wide as its heading needs: a translation is
+    // never cut.
     int InsertColumn(int column, const std::string& heading, int width);
+    // The width column's heading needs to show whole.
+    int HeadingWidth(int column) const;
     int InsertItem(int row, const std::string& text);  // returns the row, or -1
     bool SetItemText(int row, int column, const std::string& text);
     std::string GetItemText(int row, int column) const;

@@ -1,7 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Dialog.h"
-#include "platform/Latin1.h"
+#include "platform/Texts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ int MessageBox(QWidget* owner, const std::string& text, const std::string& capti
         handler(text, caption);
         return IDOK;
     }
-    QMessageBox box(QMessageBox::NoIcon, FromLatin1(caption), FromLatin1(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok,
                     owner ? owner->window() : nullptr);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);

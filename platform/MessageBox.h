@@ -11,8 +11,8 @@ namespace platform {
 
 class Dialog;
 
-// Shows text under caption, modal over owner (or the application when null),
-// and returns IDOK once closed.
+// Shows text under caption (texts for people, UTF-8: Texts.h), modal over
+// owner (or the application when null), and returns IDOK once closed.
 int MessageBox(Dialog* owner, const std::string& text, const std::string& caption);
 int MessageBox(QWidget* owner, const std::string& text, const std::string& caption);
 

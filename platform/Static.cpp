@@ -1,8 +1,8 @@
 #include "platform/Static.h"
 
 #include "platform/DialogTemplate.h"
-#include "platform/Latin1.h"
 #include "platform/StaticControl.h"
+#include "platform/Texts.h"
 
 namespace platform {
 
@@ -25,7 +25,7 @@ void Static::UnsubclassWindow() {
 }
 
 std::string Static::GetWindowText() const {
-    return m_control ? ToLatin1(m_control->Text()) : std::string();
+    return m_control ? ToUtf8(m_control->Text()) : std::string();
 }
 
 uint32_t Static::GetStyle() const {

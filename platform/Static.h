@@ -31,7 +31,8 @@ public:
     StaticControl* GetControl() const { return m_control; }
     bool IsBound() const { return m_control != nullptr; }
 
-    // What the label's painting reads. Empty or zero when unbound.
+    // What the label's painting reads (the text as UTF-8, Texts.h). Empty or
+    // zero when unbound.
     std::string GetWindowText() const;
     uint32_t GetStyle() const;
     QFont GetFont() const;

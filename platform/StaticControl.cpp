@@ -11,8 +11,9 @@
 
 namespace platform {
 
-StaticControl::StaticControl(const QString& text, uint32_t style, QWidget* parent)
-    : QWidget(parent), m_text(text), m_style(style) {
+StaticControl::StaticControl(const QString& text, const QString& sourceText, uint32_t style,
+                             QWidget* parent)
+    : QWidget(parent), m_text(text), m_sourceText(sourceText), m_style(style) {
     // An ordinary label has its own background; a bound label class decides
     // for itself, and the transparent ones leave the window's picture.
     setAutoFillBackground(true);
@@ -29,21 +30,23 @@ void StaticControl::SetText(const QString& text) {
     update();
 }
 
-QString StaticControl::PlainText() const {
-    QString text = m_text;
-    if (!(m_style & SS_NOPREFIX))
+namespace {
+
+// text as read: "&&" one ampersand, a single one only a mnemonic's mark.
+QString WithoutMnemonics(QString text, uint32_t style) {
+    if (!(style & SS_NOPREFIX))
         text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
             .remove(QLatin1Char('&'))
             .replace(QStringLiteral("\x01"), QStringLiteral("&"));
     return text;
 }
 
-namespace {
-
 // Where a field keeps its labels, in the order they were given.
 constexpr const char* LABELS_PROPERTY = "platformLabels";
 
 }  // namespace
+
+QString StaticControl::PlainText() const { return WithoutMnemonics(m_text, m_style); }
 
 void StaticControl::AddLabelled(QWidget* field) {
     if (!field || Labelled().contains(field)) return;
@@ -74,9 +77,11 @@ QList<StaticControl*> StaticControl::LabelsOf(const QWidget* field) {
 
 QFont StaticControl::FittedFont() const {
     QFont fitted = font();
-    if (m_text.isEmpty() || width() <= 0 || fitted.pixelSize() <= 0 || (m_style & SS_ELLIPSISMASK))
+    const int width = m_sourceWidth > 0 ? m_sourceWidth : this->width();
+    if (m_sourceText.isEmpty() || width <= 0 || fitted.pixelSize() <= 0 ||
+        (m_style & SS_ELLIPSISMASK))
         return fitted;
-    const QString text = PlainText();
+    const QString text = WithoutMnemonics(m_sourceText, m_style);
     // A wrapping label needs room for its longest word, a single-line one for all of it.
     QStringList pieces;
     if (m_style & SS_CENTERIMAGE)
@@ -89,10 +94,31 @@ QFont StaticControl::FittedFont() const {
         const QFontMetrics metrics(fitted);
         bool fits = true;
         for (const QString& piece : pieces)
-            fits = fits && metrics.horizontalAdvance(piece) <= width();
+            fits = fits && metrics.horizontalAdvance(piece) <= width;
         if (fits) break;
     }
     return fitted;
+}
+
+QSize StaticControl::TextSize() const {
+    QString text = PlainText();
+    if (m_style & SS_CENTERIMAGE) text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QFontMetrics(FittedFont()).size(0, text);
+}
+
+bool StaticControl::TextFits() const {
+    if (m_text.isEmpty()) return true;
+    const QFontMetrics metrics(FittedFont());
+    const QString text = PlainText();
+    if (m_style & (SS_CENTERIMAGE | SS_ELLIPSISMASK)) {
+        // One line each, and an ellipsis only where it does not fit.
+        const QSize need = TextSize();
+        return need.width() <= width() && need.height() <= height();
+    }
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > width()) return false;
+    return metrics.boundingRect(rect(), Qt::TextWordWrap, text).height() <= height();
 }
 
 void StaticControl::SetBinding(Static* binding) {

@@ -21,7 +21,9 @@ class Static;
 // background and the palette's text colour.
 class StaticControl : public QWidget {
 public:
-    StaticControl(const QString& text, uint32_t style, QWidget* parent);
+    // text is what the label shows; sourceText the template's English text,
+    // whose size the label keeps in every language (FittedFont).
+    StaticControl(const QString& text, const QString& sourceText, uint32_t style, QWidget* parent);
     ~StaticControl() override;
 
     QString Text() const { return m_text; }
@@ -39,10 +41,24 @@ public:
     static QList<StaticControl*> LabelsOf(const QWidget* field);
 
     // The window's font, made smaller by whole pixels (to no less than 8)
-    // while a word of the text is wider than the label: the host's face is
-    // wider than the one the layout was made for, and a cut-off word would
-    // be worse than a smaller one. Labels that elide are left as they are.
+    // while a word of the template's English text is wider than the label:
+    // the host's face is wider than the one the layout was made for, and a
+    // cut-off word would be worse than a smaller one. Labels that elide are
+    // left as they are. A translation is drawn at the size English gets,
+    // never smaller: where it needs more room, the window's layout has to
+    // give it (TextFits, TextSize).
     QFont FittedFont() const;
+    // The width English is fitted to: the template's, set once the label
+    // has it; a label that grows for a longer translation keeps its size.
+    void SetSourceWidth(int width) { m_sourceWidth = width; }
+
+    // The text drawn with FittedFont on the lines it breaks into by itself,
+    // unwrapped: the room it needs to show whole.
+    QSize TextSize() const;
+    // Whether the text shows whole in the label: at FittedFont, no word
+    // wider than the label (the whole line for a one-line label), no line
+    // below its bottom, nothing elided.
+    bool TextFits() const;
 
     // Not owned; the bound object unbinds itself when it dies first.
     Static* Binding() const { return m_binding; }
@@ -55,6 +71,8 @@ private:
     void SetBinding(Static* binding);
 
     QString m_text;
+    QString m_sourceText;
+    int m_sourceWidth = 0;  // 0: the label's own width
     uint32_t m_style;
     QList<QPointer<QWidget>> m_labelled;
     Static* m_binding = nullptr;

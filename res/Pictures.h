@@ -10,7 +10,8 @@ class QPainter;
 
 namespace res {
 
-// The picture with id, or a null bitmap when the program has none.
+// The picture with id in the language in use (res/Languages.h), or a null
+// bitmap when the program has none.
 platform::Bitmap LoadBitmap(int id);
 
 // The scale of the picture to paint on a screen of devicePixelRatio: 1 (the

@@ -2,17 +2,30 @@
 
 #include "res/ResourceIds.h"
 
+#include "platform/Texts.h"
+
+#include <QtGlobal>
+
 namespace res {
 
-std::string LoadString(int id) {
+namespace {
+
+const char* English(int id) {
     switch (id) {
         case IDS_ABOUTBOX:
-            return "&About KVWizard...";
+            return QT_TRANSLATE_NOOP("StringTable", "&About KVWizard...");
         case IDS_SOCKETS_INIT_FAILED:
-            return "Windows sockets initialization failed.";
+            return QT_TRANSLATE_NOOP("StringTable", "Windows sockets initialization failed.");
         default:
-            return {};
+            return nullptr;
     }
+}
+
+}  // namespace
+
+std::string LoadString(int id) {
+    const char* text = English(id);
+    return text ? platform::TranslateUtf8("StringTable", text) : std::string();
 }
 
 }  // namespace res

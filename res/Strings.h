@@ -5,7 +5,8 @@
 
 namespace res {
 
-// The string with id, or an empty string when there is none.
+// The string with id in the user's language (UTF-8), or an empty string
+// when there is none.
 std::string LoadString(int id);
 
 }  // namespace res

@@ -4,6 +4,8 @@
 #include "res/Version.h"
 #include "wire/Names.h"
 
+#include <QtGlobal>
+
 #include "res/art/Bitmaps.h"
 
 namespace res {
@@ -29,8 +31,10 @@ ControlTemplate Label(int id, const char* text, int x, int y, int cx, int cy, ui
             .visible = visible};
 }
 
+// A drop-down list's items are names for people, translated as kv::Names.
 ControlTemplate Control(int id, ControlKind kind, int x, int y, int cx, int cy, uint32_t style,
                         bool visible, std::vector<std::string> items = {}) {
+    const bool named = !items.empty();
     return {.id = id,
             .kind = kind,
             .text = "",
@@ -41,7 +45,8 @@ ControlTemplate Control(int id, ControlKind kind, int x, int y, int cx, int cy, 
             .style = style,
             .exStyle = 0,
             .visible = visible,
-            .items = std::move(items)};
+            .items = std::move(items),
+            .itemsContext = named ? kv::NAMES_CONTEXT : nullptr};
 }
 
 ControlTemplate FlatButton(int id, const char* text, int x, int y, int cx, int cy, bool visible,
@@ -63,7 +68,8 @@ DialogTemplate MakeAbout() {
     t.id = IDD_ABOUTBOX;
     t.cx = 235;
     t.cy = 55;
-    t.caption = "About KVWizard";
+    t.caption = QT_TRANSLATE_NOOP("CAboutDlg", "About KVWizard");
+    t.context = "CAboutDlg";
     t.font = "MS Sans Serif";
     t.pointSize = 8;
     t.hostPixelSize = 11;
@@ -82,7 +88,7 @@ DialogTemplate MakeAbout() {
         Label(IDC_STATIC, ABOUT_COPYRIGHT_LINE, 40, 25, 119, 8, SS_LEFT, true),
         {.id = IDOK,
          .kind = ControlKind::PushButton,
-         .text = "OK",
+         .text = QT_TRANSLATE_NOOP("CAboutDlg", "OK"),
          .x = 178,
          .y = 7,
          .cx = 50,
@@ -104,6 +110,7 @@ DialogTemplate MakeWizard() {
     t.cx = 353;
     t.cy = 210;
     t.caption = "";
+    t.context = "CKVWizardDlg";
     t.font = "MS Sans Serif";
     t.pointSize = 8;
     t.hostPixelSize = 10;  // the narrow wireless labels still need their words shrunk a pixel
@@ -118,46 +125,59 @@ DialogTemplate MakeWizard() {
                 LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER |
                     WS_TABSTOP,
                 false),
-        Label(IDC_LABEL_MAC, "MAC address", 69, 59, 55, 10, SS_RIGHT, false, WS_EX_TRANSPARENT),
-        Label(IDC_LABEL_IP, "IP address", 69, 72, 55, 10, SS_RIGHT, false),
+        Label(IDC_LABEL_MAC, QT_TRANSLATE_NOOP("CKVWizardDlg", "MAC address"), 69, 59, 55, 10,
+              SS_RIGHT, false, WS_EX_TRANSPARENT),
+        Label(IDC_LABEL_IP, QT_TRANSLATE_NOOP("CKVWizardDlg", "IP address"), 69, 72, 55, 10,
+              SS_RIGHT, false),
         Control(IDC_IPADDRESS, ControlKind::IpAddress, 135, 70, 104, 12, WS_TABSTOP, false),
         Control(IDC_NETMASK, ControlKind::IpAddress, 135, 84, 104, 13, WS_TABSTOP, false),
         // Read-only but not disabled: the unit's identity stays readable, and
         // keyboard and screen-reader users can reach and copy it.
         Control(IDC_EDIT_MAC, ControlKind::Edit, 135, 56, 104, 12,
                 ES_CENTER | ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, false),
-        Label(IDC_LABEL_NETMASK, "Netmask", 67, 86, 57, 9, SS_RIGHT, false),
-        Label(IDC_LABEL_TCP_PORT, "TCP Port#", 135, 101, 46, 9, SS_LEFT, false),
-        Label(IDC_LABEL_DEVICE_TYPE, "Device Type", 191, 101, 46, 10, SS_LEFT, false),
+        Label(IDC_LABEL_NETMASK, QT_TRANSLATE_NOOP("CKVWizardDlg", "Netmask"), 67, 86, 57, 9,
+              SS_RIGHT, false),
+        Label(IDC_LABEL_TCP_PORT, QT_TRANSLATE_NOOP("CKVWizardDlg", "TCP Port#"), 135, 101, 46, 9,
+              SS_LEFT, false),
+        Label(IDC_LABEL_DEVICE_TYPE, QT_TRANSLATE_NOOP("CKVWizardDlg", "Device Type"), 191, 101, 46,
+              10, SS_LEFT, false),
         Control(IDC_EDIT_PORT1, ControlKind::Edit, 135, 113, 46, 12, PORT_EDIT, false),
         Control(IDC_COMBO_TYPE1, ControlKind::ComboDropList, 189, 113, 160, 121, DROP_LIST, false,
                 types),
-        Label(IDC_LABEL_PORT1, "Port 1", 87, 114, 38, 9, SS_RIGHT, false),
+        Label(IDC_LABEL_PORT1, QT_TRANSLATE_NOOP("CKVWizardDlg", "Port 1"), 87, 114, 38, 9,
+              SS_RIGHT, false),
         Control(IDC_EDIT_PORT2, ControlKind::Edit, 135, 127, 46, 12, PORT_EDIT, false),
         Control(IDC_COMBO_TYPE2, ControlKind::ComboDropList, 189, 127, 160, 121, DROP_LIST, false,
                 types),
-        Label(IDC_LABEL_PORT2, "Port 2", 87, 128, 38, 9, SS_RIGHT, false),
+        Label(IDC_LABEL_PORT2, QT_TRANSLATE_NOOP("CKVWizardDlg", "Port 2"), 87, 128, 38, 9,
+              SS_RIGHT, false),
         Control(IDC_EDIT_PORT3, ControlKind::Edit, 135, 141, 46, 12, PORT_EDIT, false),
         Control(IDC_COMBO_TYPE3, ControlKind::ComboDropList, 189, 141, 160, 121, DROP_LIST, false,
                 types),
-        Label(IDC_LABEL_PORT3, "Port 3", 87, 143, 38, 9, SS_RIGHT, false),
+        Label(IDC_LABEL_PORT3, QT_TRANSLATE_NOOP("CKVWizardDlg", "Port 3"), 87, 143, 38, 9,
+              SS_RIGHT, false),
         Control(IDC_EDIT_PORT4, ControlKind::Edit, 135, 155, 46, 12, PORT_EDIT, false),
         Control(IDC_COMBO_TYPE4, ControlKind::ComboDropList, 189, 155, 160, 121, DROP_LIST, false,
                 types),
-        Label(IDC_LABEL_PORT4, "Port 4", 87, 157, 38, 9, SS_RIGHT, false),
-        Label(IDC_LABEL_USERNAME, "UserName:", 87, 114, 38, 9, SS_RIGHT, false),
+        Label(IDC_LABEL_PORT4, QT_TRANSLATE_NOOP("CKVWizardDlg", "Port 4"), 87, 157, 38, 9,
+              SS_RIGHT, false),
+        Label(IDC_LABEL_USERNAME, QT_TRANSLATE_NOOP("CKVWizardDlg", "UserName:"), 87, 114, 38, 9,
+              SS_RIGHT, false),
         Control(IDC_EDIT_USERNAME, ControlKind::Edit, 135, 113, 46, 12, PORT_EDIT, false),
-        Label(IDC_LABEL_PASSWORD, "Password:", 87, 128, 38, 9, SS_RIGHT, false),
+        Label(IDC_LABEL_PASSWORD, QT_TRANSLATE_NOOP("CKVWizardDlg", "Password:"), 87, 128, 38, 9,
+              SS_RIGHT, false),
         Control(IDC_EDIT_PASSWORD, ControlKind::Edit, 135, 127, 46, 12, PORT_EDIT, false),
-        Label(IDC_LABEL_CONNECTION, "Connection:", 87, 155, 38, 9, SS_RIGHT, false),
+        Label(IDC_LABEL_CONNECTION, QT_TRANSLATE_NOOP("CKVWizardDlg", "Connection:"), 87, 155, 38,
+              9, SS_RIGHT, false),
         Control(IDC_COMBO_CONNECTION, ControlKind::ComboDropList, 135, 155, 160, 121, DROP_LIST,
                 false, kv::ConnectionNames()),
-        FlatButton(IDC_NEXT, "NEXT", 281, 191, 40, 15, true, BS_DEFPUSHBUTTON),
-        FlatButton(IDC_EXIT, "EXIT", 196, 191, 40, 15, false),
-        FlatButton(IDC_BACK, "BACK", 238, 191, 40, 15, false),
+        FlatButton(IDC_NEXT, QT_TRANSLATE_NOOP("CKVWizardDlg", "NEXT"), 281, 191, 40, 15, true,
+                   BS_DEFPUSHBUTTON),
+        FlatButton(IDC_EXIT, QT_TRANSLATE_NOOP("CKVWizardDlg", "EXIT"), 196, 191, 40, 15, false),
+        FlatButton(IDC_BACK, QT_TRANSLATE_NOOP("CKVWizardDlg", "BACK"), 238, 191, 40, 15, false),
         // Below the template's height on purpose: it lands on the 400-pixel
         // window's button row, where EXIT stands on the list page.
-        FlatButton(IDC_WIFI, "WIFI", 260, 225, 40, 15, false),
+        FlatButton(IDC_WIFI, QT_TRANSLATE_NOOP("CKVWizardDlg", "WIFI"), 260, 225, 40, 15, false),
     };
     return t;
 }
@@ -168,6 +188,7 @@ DialogTemplate MakePopup() {
     t.cx = 124;
     t.cy = 70;
     t.caption = "";
+    t.context = "CPopupDlg";
     t.font = "System";
     t.pointSize = 10;
     t.hostPixelSize = 11;
@@ -177,8 +198,9 @@ DialogTemplate MakePopup() {
     t.modalFrame = true;
     t.systemMenu = false;
     t.controls = {
-        FlatButton(IDC_POPUP_EXIT, "EXIT", 86, 59, 36, 10, false),
-        FlatButton(IDC_POPUP_TRY_AGAIN, "Try again", 46, 59, 36, 10, false),
+        FlatButton(IDC_POPUP_EXIT, QT_TRANSLATE_NOOP("CPopupDlg", "EXIT"), 86, 59, 36, 10, false),
+        FlatButton(IDC_POPUP_TRY_AGAIN, QT_TRANSLATE_NOOP("CPopupDlg", "Try again"), 46, 59, 36, 10,
+                   false),
     };
     return t;
 }

@@ -2,6 +2,8 @@
 
 #include "wire/Version.h"
 
+#include <QtGlobal>
+
 namespace res {
 
 const VersionInfo& Version() {
@@ -13,7 +15,8 @@ const VersionInfo& Version() {
 }
 
 // The About box names its own version; it is not derived from the record.
-const char* const ABOUT_VERSION_LINE = "KVWizard Version 4.0";
-const char* const ABOUT_COPYRIGHT_LINE = "Copyright (C) 2024";
+// English; the About box shows them in the user's language.
+const char* const ABOUT_VERSION_LINE = QT_TRANSLATE_NOOP("CAboutDlg", "KVWizard Version 4.0");
+const char* const ABOUT_COPYRIGHT_LINE = QT_TRANSLATE_NOOP("CAboutDlg", "Copyright (C) 2024");
 
 }  // namespace res

@@ -11,4 +11,7 @@ public:
     ~CAboutDlg() override;
 
     void DoDataExchange(platform::DataExchange& dx) override;
+    // Room for a longer translation: the lines widen towards OK, OK to the
+    // left; English keeps the template's places.
+    bool OnInitDialog() override;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/DrawText.h"
-#include "platform/Latin1.h"
+#include "platform/Texts.h"
 
 #include <QPainter>
 
@@ -27,6 +27,6 @@ void CTransparentStatic::OnPaint(QPainter& painter) {
     painter.setFont(GetFont());
     painter.setPen(QColor(255, 255, 255));
     painter.setBackgroundMode(Qt::TransparentMode);
-    DrawText(painter, platform::FromLatin1(GetWindowText()), GetClientRect(),
+    DrawText(painter, platform::FromUtf8(GetWindowText()), GetClientRect(),
              TextFormatForStyle(GetStyle()));
 }

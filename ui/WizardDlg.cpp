@@ -4,11 +4,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/PopupDlg.h"
 #include "platform/Edit.h"
 #include "platform/ListView.h"
+#include "platform/Texts.h"
+#include "res/Languages.h"
 #include "res/Pictures.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
@@ -92,10 +95,10 @@ bool CKVWizardDlg::OnInitDialog() {
     if (platform::ListView* list = GetListView(IDC_DEVICE_LIST)) {
         list->SetExtendedStyle(platform::LVS_EX_GRIDLINES | platform::LVS_EX_FULLROWSELECT |
                                platform::LVS_EX_FLATSB);
-        list->InsertColumn(0, "VEXA MAC Address", 150);
-        list->InsertColumn(1, "Firmware", 60);
-        list->InsertColumn(2, "IP Address", 130);
-        list->InsertColumn(3, "Netmask", 130);
+        list->InsertColumn(0, platform::TranslateUtf8("CKVWizardDlg", "VEXA MAC Address"), 150);
+        list->InsertColumn(1, platform::TranslateUtf8("CKVWizardDlg", "Firmware"), 60);
+        list->InsertColumn(2, platform::TranslateUtf8("CKVWizardDlg", "IP Address"), 130);
+        list->InsertColumn(3, platform::TranslateUtf8("CKVWizardDlg", "Netmask"), 130);
     }
 
     // The user name and password travel as 30 bytes each, a byte a
@@ -109,10 +112,10 @@ bool CKVWizardDlg::OnInitDialog() {
     // For screen readers: every field named by its labels; the list, which
     // has none, by the heading its page shows above it.
     for (const FieldLabels& f : kFieldLabels) SetControlLabels(f.field, f.labels);
-    if (const res::PictureWords* found = res::FindPictureWords(IDB_FOUND))
+    if (const std::optional<res::PictureWords> found = res::PictureWordsInUse(IDB_FOUND))
         SetAccessibleName(IDC_DEVICE_LIST, found->title);
 
-    SetWindowText("VEXA configuration wizard");
+    SetWindowText(platform::TranslateUtf8("CKVWizardDlg", "VEXA configuration wizard"));
     LayOutControls();
     // The template's visibility (NEXT alone) already is page 0.
     DescribePage();
@@ -122,33 +125,7 @@ bool CKVWizardDlg::OnInitDialog() {
 void CKVWizardDlg::DescribePage() {
     // A page's instructions are in its picture: screen readers get the
     // same words, from the table the picture was drawn from.
-    SetWindowDescription(res::PictureDescription(ui::PagePictureId(m_nPage)));
-}
-
-void CKVWizardDlg::LayOutControls() {
-    // Keeping the top-left corner lets the platform centre the window.
-    const QRect outer = GetWindowRect();
-    MoveWindow(outer.x(), outer.y(), WINDOW_WIDTH, WINDOW_HEIGHT);
-
-    MoveControl(IDC_DEVICE_LIST, QRect(130, 90, 445, 230));
-
-    // Each port edit lines up with its row's closed drop-down list.
-    for (int k = 0; k < kv::SERIAL_PORT_COUNT; ++k) {
-        const QRect e = GetControlRect(PORT_EDIT[k]);
-        const QRect c = GetControlRect(TYPE_COMBO[k]);
-        MoveControl(PORT_EDIT[k], QRect(e.x(), c.y(), e.width(), c.height()));
-    }
-
-    // NEXT's bottom-right corner at (590, 390); BACK and EXIT to its left,
-    // 10 px apart, on NEXT's row.
-    const QRect n = GetControlRect(IDC_NEXT);
-    const QRect next(590 - n.width(), 390 - n.height(), n.width(), n.height());
-    MoveControl(IDC_NEXT, next);
-    const int backWidth = GetControlRect(IDC_BACK).width();
-    const QRect back(next.x() - 10 - backWidth, next.y(), backWidth, next.height());
-    MoveControl(IDC_BACK, back);
-    const int exitWidth = GetControlRect(IDC_EXIT).width();
-    MoveControl(IDC_EXIT, QRect(back.x() - 10 - exitWidth, next.y(), exitWidth, next.height()));
+    SetWindowDescription(res::PictureDescriptionInUse(ui::PagePictureId(m_nPage)));
 }
 
 void CKVWizardDlg::OnOK() {}
@@ -185,7 +162,7 @@ void CKVWizardDlg::ShowPage() {
             FillSettingsForm();
             break;
         case 7:
-            SetDlgItemText(IDC_NEXT, "EXIT");
+            SetDlgItemText(IDC_NEXT, platform::TranslateUtf8("CKVWizardDlg", "EXIT"));
             break;
         case 8:
             for (int id : kSettingsForm) ShowControl(id, false);
@@ -242,7 +219,7 @@ void CKVWizardDlg::OnBack() {
         case 0:
             break;
         case 7:
-            SetDlgItemText(IDC_NEXT, "NEXT");
+            SetDlgItemText(IDC_NEXT, platform::TranslateUtf8("CKVWizardDlg", "NEXT"));
             GoToPage(4);
             RunDeviceSearch();
             break;

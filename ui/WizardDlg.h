@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include <string>
+#include <vector>
 
 #include "platform/Dialog.h"
 #include "res/ResourceIds.h"
@@ -83,7 +84,13 @@ public:
     void SetFormValues(const FormValues& values);
 
 private:
+    // Where the controls go (WizardLayout.cpp).
     void LayOutControls();
+    void LayOutButtonRow();
+    // Room for a form's texts: labels, headings and drop-down lists grow,
+    // and the form moves right when its labels need more room on the left.
+    void FitForm(const std::vector<int>& labels, const std::vector<int>& headings,
+                 const std::vector<int>& lists, const std::vector<int>& fields);
     // The window's accessible description: the words of the page's picture.
     void DescribePage();
 

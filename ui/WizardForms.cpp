@@ -7,6 +7,7 @@
 #include "platform/DataExchange.h"
 #include "platform/IpAddressCtrl.h"
 #include "platform/ListView.h"
+#include "platform/Texts.h"
 #include "res/ResourceIds.h"
 #include "ui/WizardDlg.h"
 #include "wire/Codes.h"
@@ -94,7 +95,8 @@ bool CKVWizardDlg::SendNetworkSettings() {
     if (!UpdateData(true)) return false;
 
     if (const auto failure = kv::CheckTcpPorts(m_nPort)) {
-        MessageBox(failure->text, failure->caption);
+        MessageBox(platform::TranslateUtf8(kv::PORT_RULES_CONTEXT, failure->text),
+                   platform::TranslateUtf8(kv::PORT_RULES_CONTEXT, failure->caption));
         SetFocusTo(PORT_EDIT[failure->portIndex]);
         return false;
     }

@@ -11,6 +11,9 @@
 
 namespace kv {
 
+// The translation context of the names (wire/Translatable.h).
+inline constexpr const char* NAMES_CONTEXT = "kv::Names";
+
 // 11 entries, in list order.
 const std::vector<std::string>& DeviceTypeNames();
 // "Wireless", "Ethernet".

@@ -5,6 +5,10 @@
 
 namespace kv {
 
+// The texts are English; a program translates them where it shows them, in
+// the context PORT_RULES_CONTEXT (wire/Translatable.h).
+inline constexpr const char* PORT_RULES_CONTEXT = "kv::PortRules";
+
 struct PortRuleFailure {
     const char* text;
     const char* caption;

@@ -2,37 +2,7 @@
 
 #include <cstdint>
 
-// The files kvart-draw wrote are linked in as they are: .incbin copies their
-// bytes into .rodata, so the compiler never parses megabytes of array
-// initialisers. A .bmp is taken from byte 14 on: a bitmap resource starts at
-// the info header, without the file header.
-#define KVART_BLOB(name, file, skip)                                             \
-    asm(".pushsection .rodata, \"a\"\n"                                          \
-        ".balign 16\n"                                                           \
-        ".globl " #name                                                          \
-        "\n"                                                                     \
-        ".hidden " #name                                                         \
-        "\n"                                                                     \
-        ".type " #name ", @object\n" #name                                       \
-        ":\n"                                                                    \
-        ".incbin \"" KVART_DIR "/" file "\", " #skip "\n" #name                  \
-        "_end:\n"                                                                \
-        ".size " #name ", " #name "_end - " #name                                \
-        "\n"                                                                     \
-        ".balign 8\n"                                                            \
-        ".globl " #name                                                          \
-        "_size\n"                                                                \
-        ".hidden " #name                                                         \
-        "_size\n"                                                                \
-        ".type " #name "_size, @object\n" #name                                  \
-        "_size:\n"                                                               \
-        ".quad " #name "_end - " #name                                           \
-        "\n"                                                                     \
-        ".size " #name                                                           \
-        "_size, 8\n"                                                             \
-        ".popsection\n");                                                        \
-    extern "C" __attribute__((visibility("hidden"))) const unsigned char name[]; \
-    extern "C" __attribute__((visibility("hidden"))) const std::uint64_t name##_size
+#include "res/art/Incbin.h"
 
 #define KVART_PICTURE(id) KVART_BLOB(kvart_picture_##id, "picture-" #id ".bmp", 14)
 

@@ -1,8 +1,10 @@
 #pragma once
-// The pictures and the application icon as the program carries them: bytes
-// drawn at build time and linked in read-only, found by resource id.
+// The pictures, the application icon and the languages as the program
+// carries them: bytes made at build time and linked in read-only, found by
+// resource id or language code.
 
 #include <cstddef>
+#include <vector>
 
 namespace res {
 
@@ -27,5 +29,17 @@ Blob FindLargerBitmap(int id, int scale);
 
 // The .ico file of icon id (128). Empty for an unknown id.
 Blob FindIcon(int id);
+
+// A language the program carries besides English: its code ("de"), its
+// translation (a .qm file, from translations/) and its pictures (a pack,
+// PicturePack.h), both made at build time.
+struct LanguageBlobs {
+    const char* code;
+    Blob translation;
+    Blob pictures;
+};
+
+// Every language carried, in code order.
+const std::vector<LanguageBlobs>& CarriedLanguages();
 
 }  // namespace res

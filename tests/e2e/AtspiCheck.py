@@ -11,7 +11,9 @@ the words its picture shows (as `kvrender --describe` gives them), the
 search popup's too; the device list's name and rows; on the settings and
 wireless pages a table of control -> name, and the labelled-by relations of
 the drop-down lists and address fields. --dump FILE writes the tree of page
-6 as a screen reader sees it.
+6 as a screen reader sees it. --language de runs the wizard as a German
+desktop would (LANGUAGE=de, LANG=de_DE.UTF-8) and expects every name and
+description in German.
 
 Debian's /usr/bin/python3 has the at-spi bindings (gir1.2-atspi-2.0,
 python3-gi). Exit status 0 when every check passed, 1 otherwise, 77 when
@@ -72,6 +74,36 @@ WIRELESS_NAMES = [
     ("label", "Connection:"),
 ]
 WIRELESS_LABELLED = [("combo box", ["Connection:"])]
+
+# The same in German (--language de), as the wizard's German translation
+# names them; the rest of what is heard comes from kvrender --describe.
+GERMAN = {
+    "MAC address": "MAC-Adresse",
+    "IP address": "IP-Adresse",
+    "Netmask": "Netzmaske",
+    "IP address, part 1 of 4": "IP-Adresse, Teil 1 von 4",
+    "Netmask, part 4 of 4": "Netzmaske, Teil 4 von 4",
+    "Port 1, TCP Port#": "Anschluss 1, TCP-Port",
+    "Port 2, TCP Port#": "Anschluss 2, TCP-Port",
+    "Port 3, TCP Port#": "Anschluss 3, TCP-Port",
+    "Port 4, TCP Port#": "Anschluss 4, TCP-Port",
+    "TCP Port#": "TCP-Port",
+    "Device Type": "Gerätetyp",
+    "Port 1": "Anschluss 1",
+    "Port 2": "Anschluss 2",
+    "Port 3": "Anschluss 3",
+    "Port 4": "Anschluss 4",
+    "UserName:": "Benutzername:",
+    "Password:": "Passwort:",
+    "Connection:": "Verbindung:",
+    "NEXT": "WEITER",
+    "BACK": "ZURÜCK",
+    "WIFI": "WLAN",
+    "EXIT": "BEENDEN",
+    "VEXA configuration wizard": "VEXA-Konfigurationsassistent",
+    "Searching for units": "Suche nach Geräten",
+    "One or more units have been found": "Es wurden Geräte gefunden",
+}
 
 
 class Checks:
@@ -164,7 +196,12 @@ def main():
     parser.add_argument("--wayland", action="store_true",
                         help="run on the compositor of scripts/wayland-run, not on Xvfb")
     parser.add_argument("--dump", help="write page 6's tree to this file")
+    parser.add_argument("--language", choices=["en", "de"], default="en",
+                        help="run the wizard in this language (its environment says so)")
     args = parser.parse_args()
+
+    def tr(text):
+        return GERMAN[text] if args.language == "de" else text
 
     if not os.environ.get("KV_SEGMENT"):
         skip("needs scripts/netns-run (a private network)")
@@ -178,7 +215,8 @@ def main():
         skip("the at-spi bindings are missing (%s); scripts/install-deps installs them" % e)
 
     def describe(kind, number):
-        out = subprocess.run([args.kvrender, "--describe", kind, str(number)],
+        out = subprocess.run([args.kvrender, "--language", args.language, "--describe", kind,
+                              str(number)],
                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
                              capture_output=True, text=True, check=True)
         return out.stdout.rstrip("\n")
@@ -188,6 +226,10 @@ def main():
     try:
         start_bus(session)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if args.language == "de":
+            # As a German desktop session says it.
+            env.pop("LC_ALL", None)
+            env.update(LANGUAGE="de", LANG="de_DE.UTF-8")
         env.pop("WAYLAND_DEBUG", None)
         if args.wayland:
             env["QT_QPA_PLATFORM"] = "wayland"
@@ -289,33 +331,34 @@ def main():
                              % (page, role, labels, [f for f in found if f]))
 
         window = described(0)
-        checks.check(window is not None and window.get_name() == "VEXA configuration wizard",
+        checks.check(window is not None and window.get_name() == tr("VEXA configuration wizard"),
                      "the wizard is a frame named by its title")
         for page in (1, 2, 3):
-            press(window, "NEXT")
+            press(window, tr("NEXT"))
             window = described(page)
 
         # NEXT on page 3 searches: the popup is a dialog saying what its
         # picture says, then page 5 lists the units.
-        press(window, "NEXT")
+        press(window, tr("NEXT"))
         popup = wait_for(lambda: top("dialog"), 5)
         if checks.check(popup is not None, "the search popup on the bus"):
-            checks.check(popup.get_name() == "Searching for units"
+            checks.check(popup.get_name() == tr("Searching for units")
                          and popup.get_description() == describe("--popup", 0),
                          "the popup named and described by its picture: %r"
                          % popup.get_description())
         wait_for(lambda: top("dialog") is None, 15)
         window = described(5)
-        table = find(window, "table", "One or more units have been found")
+        table = find(window, "table", tr("One or more units have been found"))
         if checks.check(table is not None, "the device list named by its page's heading"):
             cells = [obj.get_name() for obj, _ in walk(table)
                      if obj.get_role_name() == "table cell"]
             checks.check(all(mac in cells for mac in MACS), "the list shows both units: %s"
                          % cells)
 
-        press(window, "NEXT")
+        press(window, tr("NEXT"))
         window = described(6)
-        names_on(window, 6, SETTINGS_NAMES, SETTINGS_LABELLED)
+        names_on(window, 6, [(role, tr(name)) for role, name in SETTINGS_NAMES],
+                 [(role, sorted(tr(n) for n in names)) for role, names in SETTINGS_LABELLED])
         if args.dump:
             with open(args.dump, "w") as out:
                 for obj, depth in walk(window):
@@ -331,12 +374,13 @@ def main():
                         else "",
                         "".join(" [%s]" % r for r in relations)))
 
-        press(window, "WIFI")
+        press(window, tr("WIFI"))
         window = described(8)
-        names_on(window, 8, WIRELESS_NAMES, WIRELESS_LABELLED)
-        press(window, "NEXT")
+        names_on(window, 8, [(role, tr(name)) for role, name in WIRELESS_NAMES],
+                 [(role, sorted(tr(n) for n in names)) for role, names in WIRELESS_LABELLED])
+        press(window, tr("NEXT"))
         window = described(7)
-        press(window, "EXIT")
+        press(window, tr("EXIT"))
         try:
             status = wizard.wait(10)
         except subprocess.TimeoutExpired:

@@ -16,6 +16,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/FlatButton.h"
 #include "platform/StaticControl.h"
+#include "res/Languages.h"
 #include "res/ResourceIds.h"
 
 namespace wiztest {
@@ -25,6 +26,17 @@ using namespace res;
 namespace {
 
 QString PicturePath(int id) { return QStringLiteral(KV_ART_DIR "/picture-%1.bmp").arg(id); }
+
+// Picture id in the language in use, as the drawing program wrote it: the
+// stored English picture, or the language's preview of what the program
+// shows (the pseudo-translation's from its own folder).
+QString ExpectedPath(int id) {
+    const QString code = QString::fromStdString(res::LanguageInUse());
+    if (code.isEmpty()) return PicturePath(id);
+    const QString dir = code == QLatin1String("pseudo") ? QStringLiteral(KV_PSEUDO_DIR)
+                                                        : QStringLiteral(KV_ART_DIR);
+    return QStringLiteral("%1/preview/%2/%3.png").arg(dir, code).arg(id);
+}
 
 // Bits per channel of the stored picture id: 8, or 5 for the 16-bit one.
 int ChannelBits(int id) {
@@ -169,7 +181,8 @@ std::string WordsLost(const platform::StaticControl& label) {
 }  // namespace
 
 QImage ExpectedPicture(int id) {
-    QImage image(PicturePath(id), "BMP");
+    const QString path = ExpectedPath(id);
+    QImage image(path, path.endsWith(QLatin1String(".bmp")) ? "BMP" : "PNG");
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -209,9 +222,10 @@ std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector
     return out;
 }
 
-std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
-                           const std::vector<LabelCheck>& labels) {
-    if (!window || !window->isVisible()) return "no window on the screen";
+namespace {
+
+std::string ScreenMismatchOnce(QWidget* window, int frame, int pictureId,
+                               const std::vector<LabelCheck>& labels) {
     const QImage whole = OnScreen(window);
     const QRect client = window->rect().adjusted(frame, frame, -frame, -frame);
     const QImage shot = whole.copy(client);
@@ -260,6 +274,14 @@ std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
                 out += "button " + button->text().toStdString() + " is cut; ";
         }
     return ImageMismatch(shot, pictureId, covered, placed) + out;
+}
+
+}  // namespace
+
+std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
+                           const std::vector<LabelCheck>& labels) {
+    if (!window || !window->isVisible()) return "no window on the screen";
+    return ScreenMismatchOnce(window, frame, pictureId, labels);
 }
 
 std::vector<LabelCheck> SettingsFormLabels() {

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace wiztest {
 
-// Picture id (132-142) as the drawing program wrote it; null when missing.
+// Picture id (132-142) as the drawing program wrote it, in the language in
+// use (res/Languages.h); null when missing.
 QImage ExpectedPicture(int id);
 
 // How a label looks on a picture.

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Static.h"
 #include "platform/StaticControl.h"
+#include "platform/Texts.h"
 
 namespace wiztest {
 
@@ -188,8 +189,10 @@ std::string PageMismatch(const CKVWizardDlg& wizard, int page) {
         if (wizard.IsControlVisible(id) != shouldShow)
             out += std::to_string(id) + (shouldShow ? " hidden; " : " shown; ");
     }
+    // EXIT on the completed page, NEXT elsewhere, in the language in use.
     const std::string caption = wizard.GetDlgItemText(IDC_NEXT);
-    if (caption != (page == 7 ? "EXIT" : "NEXT")) out += "NEXT reads \"" + caption + "\"; ";
+    if (caption != platform::TranslateUtf8("CKVWizardDlg", page == 7 ? "EXIT" : "NEXT"))
+        out += "NEXT reads \"" + caption + "\"; ";
     if (!wizard.IsWindowVisible()) out += "window not visible; ";
     return out;
 }

@@ -3,18 +3,21 @@
 // with made-up units and walked to the page, so the picture shows exactly
 // what the wizard lays out there.
 //
-//   kvrender --page N [--show ID,...] [--hide ID,...] out.png
-//   kvrender --popup STATE out.png
-//   kvrender --about out.png
-//   kvrender --describe (--page N | --popup STATE)
+//   kvrender [--language CODE] --page N [--show ID,...] [--hide ID,...] out.png
+//   kvrender [--language CODE] --popup STATE out.png
+//   kvrender [--language CODE] --about out.png
+//   kvrender [--language CODE] --describe (--page N | --popup STATE)
 //
 // No socket is opened: the popup is drawn without starting its search.
 // --describe prints, instead of drawing, what the window tells screen
 // readers the page (or search state) shows: its picture's words.
+// --language draws in one of the languages the program carries ("de"),
+// "en", or "pseudo", the pseudo-translation of the build tree; without it
+// the language is the environment's, as in kvwizard.
 
 #include "link/PopupDlg.h"
 #include "platform/Application.h"
-#include "res/art/Words.h"
+#include "res/Languages.h"
 #include "ui/AboutDlg.h"
 #include "ui/PagePainting.h"
 #include "ui/WizardDlg.h"
@@ -103,11 +106,24 @@ std::set<int> ParseIds(const std::string& list) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: kvrender --page N [--show ID,...] [--hide ID,...] out.png\n"
-                 "       kvrender --popup STATE out.png\n"
-                 "       kvrender --about out.png\n"
-                 "       kvrender --describe (--page N | --popup STATE)\n");
+                 "usage: kvrender [--language CODE] --page N [--show ID,...] [--hide ID,...] "
+                 "out.png\n"
+                 "       kvrender [--language CODE] --popup STATE out.png\n"
+                 "       kvrender [--language CODE] --about out.png\n"
+                 "       kvrender [--language CODE] --describe (--page N | --popup STATE)\n");
     return 2;
+}
+
+// The language to draw in: code ("en" for English), or the environment's
+// when code is empty, as kvwizard chooses it. false for a language the
+// program does not carry.
+bool UseLanguage(const std::string& code) {
+    if (code.empty()) return res::UseLanguage(res::LanguageFor(QLocale::system()));
+    if (code == "en") return res::UseLanguage(std::nullopt);
+    for (const res::Language& language : res::Languages())
+        if (language.code == code) return res::UseLanguage(language);
+    if (code == "pseudo") return res::UseLanguage(res::LanguageFromFiles(code, KV_PSEUDO_DIR));
+    return false;
 }
 
 bool Save(platform::Dialog& dialog, const std::string& path) {
@@ -124,12 +140,15 @@ int main(int argc, char** argv) {
     return platform::RunApplication(argc, argv, [argc, argv]() -> int {
         int page = -1, popup = -1;
         bool about = false, describe = false;
+        std::string language;
         std::set<int> show, hide;
         std::string out;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             const bool hasValue = i + 1 < argc;
-            if (arg == "--page" && hasValue)
+            if (arg == "--language" && hasValue)
+                language = argv[++i];
+            else if (arg == "--page" && hasValue)
                 page = std::atoi(argv[++i]);
             else if (arg == "--popup" && hasValue)
                 popup = std::atoi(argv[++i]);
@@ -147,10 +166,14 @@ int main(int argc, char** argv) {
                 return Usage();
         }
         if ((page >= 0) + (popup >= 0) + about != 1 || page > 8 || popup > 1) return Usage();
+        if (!UseLanguage(language)) {
+            std::fprintf(stderr, "kvrender: no language %s\n", language.c_str());
+            return 2;
+        }
         if (describe) {
             if (about || !out.empty()) return Usage();
             const int picture = page >= 0 ? ui::PagePictureId(page) : CPopupDlg::PictureId(popup);
-            std::printf("%s\n", res::PictureDescription(picture).c_str());
+            std::printf("%s\n", res::PictureDescriptionInUse(picture).c_str());
             return 0;
         }
         if (out.empty()) return Usage();

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,24 @@ struct FontFamilies {
 FontFamilies& Families() {
     static FontFamilies families;
     return families;
+}
+
+// The drawing program draws one language at a time: the words' language
+// and where mistakes go are set for the run, as the fonts are.
+res::Translate& WordsLanguage() {
+    static res::Translate translate;
+    return translate;
+}
+
+std::vector<std::string>*& CollectedErrors() {
+    static std::vector<std::string>* into = nullptr;
+    return into;
+}
+
+std::optional<res::PictureWords> WordsOf(int id) {
+    const res::PictureWords* english = res::FindPictureWords(id);
+    if (!english) return std::nullopt;
+    return res::Translated(*english, WordsLanguage());
 }
 
 // Loads file and returns its family named family, which must be among the
@@ -89,7 +108,49 @@ QRect Measure(const QRect& box, int flags, const QString& text, const QFont& fon
     return need;
 }
 
+// The rectangles the lines of text take when need (from Measure) holds it
+// laid out with flags: a paragraph's short last line leaves room beside it
+// that a drawing may use.
+std::vector<QRect> LineRects(const QRect& need, int flags, const QString& text, const QFont& font) {
+    std::vector<QRect> lines;
+    const QFontMetrics metrics(font);
+    int y = need.top();
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap
+                                                      : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(need.width());
+            const int width = qCeil(line.naturalTextWidth());
+            int x = need.left();
+            if (flags & Qt::AlignHCenter)
+                x += (need.width() - width) / 2;
+            else if (flags & Qt::AlignRight)
+                x += need.width() - width;
+            lines.emplace_back(x, y, width, metrics.height());
+            y += metrics.lineSpacing();
+        }
+        layout.endLayout();
+    }
+    if (lines.empty()) lines.push_back(need);
+    return lines;
+}
+
 }  // namespace
+
+std::string Quoted(const QString& text) {
+    std::string out = "\"";
+    for (const char c : text.toStdString())
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
+void SetWordsLanguage(res::Translate translate) { WordsLanguage() = std::move(translate); }
+
+void CollectLayoutErrors(std::vector<std::string>* into) { CollectedErrors() = into; }
 
 void LoadFonts(const QString& dir) {
     FontFamilies& f = Families();
@@ -117,7 +178,8 @@ Canvas::Canvas(int id, int width, int height, int scale)
     : m_id(id),
       m_scale(scale),
       m_rect(0, 0, width, height),
-      m_image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied) {
+      m_image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied),
+      m_words(WordsOf(id)) {
     if (scale < 1) Fail("scale " + std::to_string(scale));
     m_image.setDevicePixelRatio(scale);
     m_image.fill(colour::GROUND);
@@ -131,16 +193,16 @@ Canvas::Canvas(int id, const QImage& base, std::vector<std::string> baseTexts)
       m_scale(qRound(base.devicePixelRatio())),
       m_rect(QPoint(0, 0), base.deviceIndependentSize().toSize()),
       m_image(base.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
-      m_drawn(std::move(baseTexts)) {
+      m_drawn(std::move(baseTexts)),
+      m_words(WordsOf(id)) {
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                               QPainter::SmoothPixmapTransform);
 }
 
 const res::PictureWords& Canvas::Words() const {
-    const res::PictureWords* words = res::FindPictureWords(m_id);
-    if (!words) Fail("has no words in res/art/Words.cpp");
-    return *words;
+    if (!m_words) Fail("has no words in res/art/Words.cpp");
+    return *m_words;
 }
 
 Canvas::~Canvas() = default;
@@ -149,12 +211,42 @@ void Canvas::Fail(const std::string& message) const {
     throw LayoutError("picture " + std::to_string(m_id) + ": " + message);
 }
 
+void Canvas::Problem(const std::string& message) const {
+    if (std::vector<std::string>* into = CollectedErrors())
+        into->push_back("picture " + std::to_string(m_id) + " at " + std::to_string(m_scale) +
+                        "x: " + message);
+    else
+        Fail(message);
+}
+
 void Canvas::KeepOut(const QRect& r, const char* what) { m_keepOut.push_back({r, what}); }
 
 void Canvas::Claim(const QRect& r, const char* what) {
-    if (!Rect().contains(r)) Fail(std::string(what) + " leaves the picture");
+    if (!Rect().contains(r)) Problem(std::string(what) + " leaves the picture");
     for (const Zone& zone : m_keepOut)
-        if (zone.rect.intersects(r)) Fail(std::string(what) + " lies over the " + zone.what);
+        if (zone.rect.intersects(r)) Problem(std::string(what) + " lies over the " + zone.what);
+    // Cables and arrows are lines whose rectangles hold mostly ground: they
+    // may pass by a text.
+    if (std::string(what) == "a cable" || std::string(what) == "an arrow") return;
+    for (const Zone& text : m_texts)
+        if (text.rect.intersects(r))
+            Problem(std::string(what) + " lies over the text " + text.what);
+    m_drawings.push_back({r, what});
+}
+
+void Canvas::ClaimText(const QRect& need, int flags, const QString& text, const QFont& font) {
+    const std::string name = Quoted(text);
+    if (!Rect().contains(need)) Problem("text " + name + " leaves the picture");
+    for (const Zone& zone : m_keepOut)
+        if (zone.rect.intersects(need)) Problem("text " + name + " lies over the " + zone.what);
+    for (const QRect& line : LineRects(need, flags, text, font)) {
+        for (const std::vector<Zone>* others : {&m_texts, &m_drawings})
+            for (const Zone& other : *others)
+                if (other.rect.intersects(line))
+                    Problem("text " + name + " runs into " +
+                            (others == &m_texts ? "the text " + other.what : other.what));
+        m_texts.push_back({line, name});
+    }
 }
 
 QRect Canvas::Text(const QRect& box, const QString& text, const QFont& font, const QColor& colour,
@@ -162,10 +254,10 @@ QRect Canvas::Text(const QRect& box, const QString& text, const QFont& font, con
     flags |= Qt::TextWordWrap;
     const QRect need = Measure(box, flags, text, font);
     if (need.width() > box.width() || need.height() > box.height())
-        Fail("text \"" + text.left(40).toStdString() + "\" needs " + std::to_string(need.width()) +
-             "x" + std::to_string(need.height()) + ", has " + std::to_string(box.width()) + "x" +
-             std::to_string(box.height()));
-    Claim(need, "text");
+        Problem("text " + Quoted(text) + " needs " + std::to_string(need.width()) + "x" +
+                std::to_string(need.height()) + ", has " + std::to_string(box.width()) + "x" +
+                std::to_string(box.height()));
+    ClaimText(need, flags, text, font);
     m_drawn.push_back(text.toStdString());
     QPainter& p = *m_painter;
     p.setFont(font);
@@ -179,8 +271,8 @@ void Canvas::GlowText(const QRect& box, const QString& text, const QFont& font, 
     if (text.contains('\n')) Fail("glowing text is one line");
     const QRect need = Measure(box, flags, text, font);
     if (need.width() > box.width() || need.height() > box.height())
-        Fail("glowing text \"" + text.toStdString() + "\" does not fit");
-    Claim(need, "text");
+        Problem("glowing text " + Quoted(text) + " does not fit");
+    ClaimText(need, flags, text, font);
     m_drawn.push_back(text.toStdString());
 
     // As outlines rather than through the glyph cache: the same text then
@@ -240,11 +332,30 @@ QImage Canvas::Finish() {
                             std::back_inserter(extra));
         std::set_difference(words.begin(), words.end(), drawn.begin(), drawn.end(),
                             std::back_inserter(missing));
-        Fail("draws other texts than its words: " +
-             (extra.empty() ? std::string() : "not in its words \"" + extra.front() + "\" ") +
-             (missing.empty() ? std::string() : "not drawn \"" + missing.front() + "\""));
+        Problem("draws other texts than its words: " +
+                (extra.empty() ? std::string() : "not in its words \"" + extra.front() + "\" ") +
+                (missing.empty() ? std::string() : "not drawn \"" + missing.front() + "\""));
     }
     return m_image.convertToFormat(QImage::Format_RGB32);
+}
+
+int TextHeight(int width, const QString& text, const QFont& font) {
+    return Measure(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, text, font)
+        .height();
+}
+
+QRect RoomFor(const QRect& box, const QString& text, const QFont& font, int flags,
+              Qt::Alignment grow) {
+    flags |= Qt::TextWordWrap;
+    const QRect need = Measure(box, flags, text, font);
+    if (need.width() <= box.width() && need.height() <= box.height()) return box;
+    const int unwrapped =
+        Measure(QRect(0, 0, 1 << 20, box.height()), flags & ~Qt::TextWordWrap, text, font).width();
+    // An even growth keeps a centred text's centre where it was.
+    const int more = std::max(0, unwrapped - box.width() + 1) / 2 * 2;
+    if (grow & Qt::AlignHCenter) return box.adjusted(-more / 2, 0, more / 2, 0);
+    if (grow & Qt::AlignRight) return box.adjusted(-more, 0, 0, 0);
+    return box.adjusted(0, 0, more, 0);
 }
 
 void DrawGround(Canvas& c, const QRect& area) {
@@ -273,7 +384,7 @@ void DrawGround(Canvas& c, const QRect& area) {
     p.restore();
 }
 
-void KeepOutWizardButtons(Canvas& c) { c.KeepOut(QRect(384, 360, 216, 40), "wizard buttons"); }
+void KeepOutWizardButtons(Canvas& c) { c.KeepOut(AreaRect(res::WIZARD_BUTTONS), "wizard buttons"); }
 
 namespace {
 
@@ -292,8 +403,8 @@ void DrawColumn(Canvas& c, int step, const std::string& mark) {
 
     QFont label = Condensed(12, true);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    c.Text(QRect(0, 14, COLUMN_WIDTH, 16), QString::fromLatin1(res::STEP_LABEL), label,
-           colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+    c.Text(QRect(0, 14, COLUMN_WIDTH, 16), Q(c.Words().stepLabel), label, colour::SOFT_TEXT,
+           Qt::AlignHCenter | Qt::AlignTop);
     c.GlowText(QRect(4, 26, COLUMN_WIDTH - 8, 116), QString::number(step), Sans(92, true),
                QColor(232, 244, 255), colour::GLOW, 9);
 

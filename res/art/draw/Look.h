@@ -10,9 +10,11 @@
 #include <QRect>
 #include <QString>
 
+#include "res/art/Areas.h"
 #include "res/art/Words.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +25,16 @@ namespace art {
 struct LayoutError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The language the pictures are drawn in from now on: a translation of the
+// table's words (res/art/Words.h). English until set.
+void SetWordsLanguage(res::Translate translate);
+
+// Where the layout mistakes of the drawing go from now on: thrown as
+// LayoutError (nullptr, the default: the build stops), or added to into
+// while the drawing goes on as well as it can, for a language that is only
+// looked at (the pseudo-translation, whose mistakes a test reports).
+void CollectLayoutErrors(std::vector<std::string>* into);
 
 namespace colour {
 inline const QColor GROUND{10, 17, 31};
@@ -47,8 +59,9 @@ QFont Condensed(int pixelSize, bool bold = false);
 // of 2 draws the same picture with four times the pixels, for screens that
 // show each of its pixels as 2 x 2. Texts and drawings claim rectangles; a
 // claim that overlaps a keep-out rectangle (where controls lie) or leaves
-// the picture is a LayoutError naming the picture. The texts drawn must be
-// the picture's words (res/art/Words.h), each once: Finish checks.
+// the picture, or a text that runs into another text or a drawing (cables
+// and arrows may pass by), is a LayoutError naming the picture. The texts drawn must
+// be the picture's words (res/art/Words.h), each once: Finish checks.
 class Canvas {
 public:
     Canvas(int id, int width, int height, int scale = 1);
@@ -61,10 +74,13 @@ public:
     int Scale() const { return m_scale; }
     QPainter& P() { return *m_painter; }
     QRect Rect() const { return m_rect; }
-    // The picture's words; a LayoutError when it has none.
+    // The picture's words in the language being drawn; a LayoutError when
+    // it has none.
     const res::PictureWords& Words() const;
 
     void KeepOut(const QRect& r, const char* what);
+    // A drawing's rectangle; a cable's or an arrow's ("a cable", "an
+    // arrow") may cross texts.
     void Claim(const QRect& r, const char* what);
 
     // Word-wrapped text in box; fails when it does not fit. Returns the
@@ -86,15 +102,34 @@ private:
         std::string what;
     };
     [[noreturn]] void Fail(const std::string& message) const;
+    // A mistake the drawing can go on after: thrown, or collected.
+    void Problem(const std::string& message) const;
+    // A text's lines: inside the picture, off the keep-outs, the other
+    // texts and the drawings.
+    void ClaimText(const QRect& need, int flags, const QString& text, const QFont& font);
 
     int m_id;
     int m_scale;
     QRect m_rect;
     QImage m_image;
     std::vector<std::string> m_drawn;  // every text drawn, in drawing order
+    std::optional<res::PictureWords> m_words;
     std::unique_ptr<QPainter> m_painter;
     std::vector<Zone> m_keepOut;
+    std::vector<Zone> m_texts;     // where texts went
+    std::vector<Zone> m_drawings;  // where drawings went, cables left out
 };
+
+// The height text takes wrapped at width.
+int TextHeight(int width, const QString& text, const QFont& font);
+
+// The box a text needs where box is too narrow for it: box widened to the
+// text's unwrapped width, towards where grow says (Qt::AlignLeft: to the
+// right, Qt::AlignRight: to the left, Qt::AlignHCenter: both ways alike),
+// never narrower. box itself where the text fits it already, so a text
+// that fits comes out exactly where it always did.
+QRect RoomFor(const QRect& box, const QString& text, const QFont& font, int flags,
+              Qt::Alignment grow);
 
 // The dark ground with its faint repeated letters, over area.
 void DrawGround(Canvas& c, const QRect& area);
@@ -104,6 +139,9 @@ void DrawGround(Canvas& c, const QRect& area);
 // maker's mark, and the header band with the title and the subtitle, if
 // any. Also marks the wizard's button row as keep-out.
 void DrawStepFrame(Canvas& c);
+
+// text in double quotes, on one line (a line break as \n), as mistakes name it.
+std::string Quoted(const QString& text);
 
 // A piece of the picture's words as Qt text.
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -117,6 +155,9 @@ constexpr int BODY_TOP = 84;
 constexpr int BODY_RIGHT = 584;
 constexpr int COLUMN_WIDTH = 96;
 constexpr int BAND_HEIGHT = 66;
+
+// One of the areas where the windows put controls (res/art/Areas.h).
+inline QRect AreaRect(const res::Area& a) { return QRect(a.x, a.y, a.width, a.height); }
 
 // Blurs an ARGB32 premultiplied image in place (three box passes, close to
 // a Gaussian), used for the glows. radius is in the image's own pixels.

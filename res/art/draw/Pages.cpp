@@ -40,9 +40,15 @@ const std::vector<std::string>& Pieces(const Canvas& c, const std::vector<std::s
     return pieces;
 }
 
-void Caption(Canvas& c, const QRectF& under, const QString& text, int width = 120) {
-    const QRect box(qRound(under.center().x()) - width / 2, qRound(under.bottom()) + 2, width, 16);
-    c.Text(box, text, Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+// A caption centred on a drawing's middle, one line, as wide as it needs
+// (at least width). above: over the drawing rather than under it.
+void Caption(Canvas& c, const QRectF& drawing, const QString& text, int width = 120,
+             bool above = false) {
+    const int top = above ? qRound(drawing.top()) - 18 : qRound(drawing.bottom()) + 2;
+    const QRect box(qRound(drawing.center().x()) - width / 2, top, width, 16);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop;
+    const QFont font = Condensed(12);
+    c.Text(RoomFor(box, text, font, flags, Qt::AlignHCenter), text, font, colour::SOFT_TEXT, flags);
 }
 
 // --- 132 ---------------------------------------------------------------
@@ -114,7 +120,9 @@ void DrawLogoPanel(Canvas& c) {
                7);
     QFont tag = Condensed(11, true);
     tag.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
-    c.Text(QRect(0, 254, PANEL_W, 16), Q(marks[1]), tag, colour::LIGHT_BLUE,
+    // Room for a second line, which a longer tag line in another language
+    // may need; the dots below start lower.
+    c.Text(QRect(0, 254, PANEL_W, 34), Q(marks[1]), tag, colour::LIGHT_BLUE,
            Qt::AlignHCenter | Qt::AlignTop);
 
     // A quiet trace along the foot of the panel, echoing the emblem.
@@ -152,14 +160,22 @@ QImage Welcome(int scale) {
     rule.setColorAt(1, QColor(138, 200, 255, 0));
     c.P().fillRect(QRect(left, 92, right - left, 1), rule);
 
-    auto text = [&](int top, const QString& s, const QFont& font, const QColor& colour) {
-        return c.Text(QRect(left, top, right - left, 330 - top), s, font, colour).bottom() + 14;
-    };
+    // Down to just above the button row, for a language that needs more
+    // lines than English.
+    const int bottom = res::WIZARD_BUTTONS.y - 4;
     const std::vector<std::string>& body = words.body;
     if (body.size() != 3) throw LayoutError("picture 132: three paragraphs");
-    int y = text(108, Q(body[0]), Sans(17), colour::LIGHT_BLUE);
-    y = text(y, Q(body[1]), Sans(13), QColor(170, 212, 250));
-    text(y, Q(body[2]), Sans(13), colour::LIGHT_BLUE);
+    const QFont fonts[3] = {Sans(17), Sans(13), Sans(13)};
+    const QColor colours[3] = {colour::LIGHT_BLUE, QColor(170, 212, 250), colour::LIGHT_BLUE};
+    // 14 pixels between the paragraphs, less where they need the room.
+    int height = 0;
+    for (int i = 0; i < 3; ++i) height += TextHeight(right - left, Q(body[i]), fonts[i]);
+    const int gap = std::clamp((bottom - 108 - height) / 2, 6, 14);
+    int y = 108;
+    for (int i = 0; i < 3; ++i)
+        y = c.Text(QRect(left, y, right - left, bottom - y), Q(body[i]), fonts[i], colours[i])
+                .bottom() +
+            gap;
     return c.Finish();
 }
 
@@ -176,8 +192,7 @@ QImage Connect(int scale) {
     const UnitPoints unit = DrawUnit(c, QPointF(122, 262), 0.7, UnitLeds{});
     Caption(c, unit.bounds, Q(captions[0]));
     const SwitchPoints sw = DrawSwitch(c, QPointF(318, 226), 0.8);
-    c.Text(QRect(qRound(sw.bounds.center().x()) - 60, qRound(sw.bounds.top()) - 18, 120, 16),
-           Q(captions[1]), Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
+    Caption(c, sw.bounds, Q(captions[1]), 120, true);
 
     QPainterPath cable;
     cable.moveTo(unit.ethernet + QPointF(0, 8));
@@ -217,7 +232,8 @@ QImage PowerUp(int scale) {
     const OutletPoints outlet = DrawOutletWithAdapter(c, QPointF(128, 200), 1.0);
     Caption(c, outlet.bounds, Q(captions[0]), 90);
     const UnitPoints unit = DrawUnit(c, QPointF(252, 232), 0.9, UnitLeds{true, true, true});
-    c.Text(QRect(qRound(unit.bounds.left()), qRound(unit.bounds.top()) - 20, 200, 16),
+    const QRect unitCaption(qRound(unit.bounds.left()), qRound(unit.bounds.top()) - 20, 200, 16);
+    c.Text(RoomFor(unitCaption, Q(captions[1]), Condensed(12), Qt::AlignLeft, Qt::AlignLeft),
            Q(captions[1]), Condensed(12), colour::SOFT_TEXT, Qt::AlignLeft | Qt::AlignTop);
 
     QPainterPath power;
@@ -233,8 +249,10 @@ QImage PowerUp(int scale) {
     network.lineTo(QPointF(560, 246));
     DrawCable(c, network, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 0.9);
-    c.Text(QRect(500, 220, 84, 20), Q(captions[2]), Condensed(12), colour::SOFT_TEXT,
-           Qt::AlignHCenter | Qt::AlignTop);
+    const QRect switchCaption(500, 220, 84, 20);
+    c.Text(
+        RoomFor(switchCaption, Q(captions[2]), Condensed(12), Qt::AlignHCenter, Qt::AlignHCenter),
+        Q(captions[2]), Condensed(12), colour::SOFT_TEXT, Qt::AlignHCenter | Qt::AlignTop);
     return c.Finish();
 }
 
@@ -254,7 +272,10 @@ QImage CheckLed(int id, int scale) {
     DrawCable(c, cable, Cable::Network);
     DrawNetworkPlug(c, unit.ethernet, 1.28);
 
-    const QRect label(452, 168, 130, 36);
+    // Room for a third line below, and to the left, towards the LED it
+    // points at, for a longer caption.
+    const QRect label = RoomFor(QRect(452, 168, 130, 54), Q(captions[0]), Condensed(13, true),
+                                Qt::AlignHCenter, Qt::AlignRight);
     c.Text(label, Q(captions[0]), Condensed(13, true), QColor(255, 214, 80),
            Qt::AlignHCenter | Qt::AlignTop);
     QPainterPath arrow;
@@ -269,7 +290,7 @@ QImage CheckLed(int id, int scale) {
 
 QImage Found(int scale) {
     Canvas c(137, PAGE_W, PAGE_H, scale);
-    c.KeepOut(QRect(130, 90, 445, 230), "device list");
+    c.KeepOut(AreaRect(res::DEVICE_LIST), "device list");
     DrawStepFrame(c);
     const std::vector<std::string>& body = Pieces(c, c.Words().body, 1, "paragraphs");
     c.Text(QRect(130, 328, 445, 22), Q(body[0]), Sans(14), colour::TEXT,
@@ -277,7 +298,7 @@ QImage Found(int scale) {
     return c.Finish();
 }
 
-void KeepOutSettingsForm(Canvas& c) { c.KeepOut(QRect(98, 84, 430, 196), "settings form"); }
+void KeepOutSettingsForm(Canvas& c) { c.KeepOut(AreaRect(res::SETTINGS_FORM), "settings form"); }
 
 QImage Configure(int scale) {
     Canvas c(138, PAGE_W, PAGE_H, scale);
@@ -324,7 +345,7 @@ QImage Popup(int id, int scale) {
     const res::PictureWords& words = c.Words();
     const std::vector<std::string>& body = Pieces(c, words.body, 2, "paragraphs");
     if (words.marks.size() != 1) throw LayoutError("a search picture has one mark");
-    c.KeepOut(QRect(140, 146, 166, 28), "popup buttons");
+    c.KeepOut(AreaRect(res::POPUP_BUTTONS), "popup buttons");
     c.KeepOut(QRect(POPUP_W - 4, 0, 4, POPUP_H), "window frame");
     c.KeepOut(QRect(0, POPUP_H - 4, POPUP_W, 4), "window frame");
     DrawGround(c, c.Rect());
@@ -362,7 +383,7 @@ QImage Popup(int id, int scale) {
 
 }  // namespace
 
-std::vector<Picture> DrawPictures(int scale) {
+std::vector<Picture> DrawPictures(int scale, bool withDraft) {
     std::vector<Picture> pictures;
     pictures.push_back({132, 24, Welcome(scale)});
     pictures.push_back({133, 24, Connect(scale)});
@@ -375,7 +396,7 @@ std::vector<Picture> DrawPictures(int scale) {
     pictures.push_back({139, 24, Completed(scale)});
     pictures.push_back({140, 24, Popup(140, scale)});
     pictures.push_back({141, 24, Popup(141, scale)});
-    pictures.push_back({142, 24, WirelessDraft(configure)});
+    if (withDraft) pictures.push_back({NEVER_SHOWN, 24, WirelessDraft(configure)});
     return pictures;
 }
 
