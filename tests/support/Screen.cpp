@@ -224,8 +224,8 @@ std::string ImageMismatch(const QImage& shotIn, int pictureId, const std::vector
 
 namespace {
 
-std::string ScreenMismatchOnce(QWidget* window, int frame, int pictureId,
-                               const std::vector<LabelCheck>& labels) {
+std::string WindowMismatch(QWidget* window, int frame, int pictureId,
+                           const std::vector<LabelCheck>& labels) {
     const QImage whole = OnScreen(window);
     const QRect client = window->rect().adjusted(frame, frame, -frame, -frame);
     const QImage shot = whole.copy(client);
@@ -281,7 +281,7 @@ std::string ScreenMismatchOnce(QWidget* window, int frame, int pictureId,
 std::string ScreenMismatch(QWidget* window, int frame, int pictureId,
                            const std::vector<LabelCheck>& labels) {
     if (!window || !window->isVisible()) return "no window on the screen";
-    return ScreenMismatchOnce(window, frame, pictureId, labels);
+    return WindowMismatch(window, frame, pictureId, labels);
 }
 
 std::vector<LabelCheck> SettingsFormLabels() {

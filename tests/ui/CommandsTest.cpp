@@ -192,9 +192,10 @@ TEST_F(CommandsTest, WithoutItsAcknowledgementFirstTheCommandFailsAfterTheFullWa
         EXPECT_EQ(m_boxes.boxes, std::vector<BoxRecorder::Box>{CANNOT_CONFIGURE});
         EXPECT_EQ(unit->kvunit().Events("recv", "KVS").size(), 1u);
         EXPECT_EQ(unit->kvunit().Events("apply", "KVS").size(), 1u);
-        if (c.args[0] == "--ack-delay")
+        if (c.args[0] == "--ack-delay") {
             EXPECT_TRUE(unit->kvunit().Events("send", "ack").empty())
                 << "the late acknowledgement left before the wait was over";
+        }
         EXPECT_EQ(unit->kvunit().WaitForEvents("send", "ack", c.acksSent, 4000).size(), c.acksSent);
     }
 }
