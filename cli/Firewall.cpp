@@ -62,14 +62,14 @@ bool Number(const std::string& s, long& out) {
 }
 
 // "3001", "3000:3005", ":3005", "3000:" (iptables) or "3000-3005" (nft).
-bool PortIn(const std::string& spec, uint16_t port, char dash) {
-    const size_t at = spec.find(dash);
+bool PortIn(const std::string& range, uint16_t port, char dash) {
+    const size_t at = range.find(dash);
     long low = 0, high = 65535;
     if (at == std::string::npos) {
-        if (!Number(spec, low)) return false;
+        if (!Number(range, low)) return false;
         high = low;
-    } else if ((at > 0 && !Number(spec.substr(0, at), low)) ||
-               (at + 1 < spec.size() && !Number(spec.substr(at + 1), high))) {
+    } else if ((at > 0 && !Number(range.substr(0, at), low)) ||
+               (at + 1 < range.size() && !Number(range.substr(at + 1), high))) {
         return false;
     }
     return port >= low && port <= high;
