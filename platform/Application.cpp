@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,10 @@ void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int RunApplication(int& argc, char** argv, const std::function<int()>& body,
                    const char* noDisplay) {
+    // The X client library writes to the display's socket without asking to
+    // be spared SIGPIPE: a display that hangs up would end the program by
+    // that signal, silently. Ignored, the write fails and Qt says why.
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<QApplication> app;
     if (noDisplay) {
         const DisplayProbe probe;
