@@ -22,7 +22,8 @@ const char* const COLUMNS =
              chosen)
   card       the network card the unit answered on (read-only)
 The CSV starts with a header line of these names; the JSON is an array of
-objects with these fields, one per unit, in answer order.
+objects with these fields, one per unit, in answer order; JSON lines (jsonl)
+are the same objects, one a line.
 )";
 
 const char* const NETWORK_OPTIONS =
@@ -98,7 +99,7 @@ host on the segment, and any host can configure any unit. See kvctl(1).
 std::string CommandHelp(const std::string& command) {
     if (command == "scan")
         return std::string(
-                   R"(Usage: kvctl scan [--time SECONDS] [--format table|csv|json] [--interface NAME]...
+                   R"(Usage: kvctl scan [--time SECONDS] [--format table|csv|json|jsonl] [--interface NAME]...
 
 Broadcasts the discovery request "KVD" every 200 ms for --time seconds (one
 request is enough on a quiet segment; the repeats cover loss) and lists each
@@ -108,7 +109,7 @@ beginning "KVC" is counted (on standard error) and ignored, so it cannot
 hide the units behind it.
 
   --format FORMAT     table (the default on a terminal), csv (the default
-                      otherwise) or json
+                      otherwise), json, or jsonl (one unit a line)
 )") + NETWORK_OPTIONS +
                "  -h, --help          this help\n\n" + COLUMNS + R"(
 Exit status: 0 units found; 2 bad command line; 3 no unit answered;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "cli/Commands.h"
 #include "cli/Status.h"
 #include "cli/UnitTable.h"
@@ -13,27 +15,31 @@ std::string CardNames(const CardChoice& c) {
     return names;
 }
 
+// "table, csv, json or jsonl"
+std::string FormatChoices() {
+    const auto& names = FormatNames();
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i].name);
+    return text;
+}
+
 }  // namespace
 
 int RunScan(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionDef> defs = LinkOptionDefs();
-    defs.push_back({"--format", true, false});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "scan", error);
+    if (!ParseArgs(argv, CommandOptions("scan"), args, error)) return UsageError(io, "scan", error);
     if (!args.positional.empty())
         return UsageError(io, "scan", "unexpected argument '" + args.positional[0] + "'");
     Format format = io.outTerminal ? Format::TABLE : Format::CSV;
     if (const auto f = args.Value("--format")) {
-        if (*f == "table") {
-            format = Format::TABLE;
-        } else if (*f == "csv") {
-            format = Format::CSV;
-        } else if (*f == "json") {
-            format = Format::JSON;
-        } else {
-            return UsageError(io, "scan", "--format is table, csv or json, not '" + *f + "'");
-        }
+        const auto& names = FormatNames();
+        const auto it = std::find_if(names.begin(), names.end(),
+                                     [&](const FormatName& n) { return *f == n.name; });
+        if (it == names.end())
+            return UsageError(io, "scan", "--format is " + FormatChoices() + ", not '" + *f + "'");
+        format = it->format;
     }
     LinkOptions link;
     if (const int s = ReadLinkOptions(io, "scan", args, link); s != status::OK) return s;

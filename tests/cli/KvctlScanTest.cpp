@@ -97,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(KvctlScan, EveryFieldInAllThreeFormats) {
+TEST_F(KvctlScan, EveryFieldInEveryFormat) {
     TempFile file(UNITS);
     Kvunit unit({"--file", file.path()});
     ASSERT_TRUE(unit.Start()) << unit.error();
@@ -126,6 +126,20 @@ TEST_F(KvctlScan, EveryFieldInAllThreeFormats) {
         }
         EXPECT_EQ(u["card"].toString().toStdString(), "kv0");
     }
+
+    // JSON lines: the same objects, one a line, each whole on its own.
+    const auto jsonl = RunKvctl({"scan", "--format", "jsonl", "--time", "0.5"});
+    ASSERT_EQ(jsonl.exitCode, 0) << jsonl.err;
+    std::istringstream lines(jsonl.out);
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        const auto one = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+        ASSERT_LT(n, units.size());
+        EXPECT_EQ(one.object(), units[n].toObject()) << line;
+    }
+    EXPECT_EQ(n, 3) << jsonl.out;
+    EXPECT_EQ(jsonl.out.back(), '\n');
 
     // CSV: the default when standard output is no terminal.
     const auto csv = RunKvctl({"scan", "--time", "0.5"});
@@ -192,7 +206,7 @@ TEST_F(KvctlScan, StrayAndForeignDatagramsHideNoUnit) {
 }
 
 TEST_F(KvctlScan, NoUnitHasAStatusOfItsOwn) {
-    for (const char* format : {"csv", "json", "table"}) {
+    for (const char* format : {"csv", "json", "jsonl", "table"}) {
         const auto r = RunKvctl({"scan", "--format", format, "--time", "0.3"});
         EXPECT_EQ(r.exitCode, 3) << format;
         EXPECT_NE(r.err.find("kvctl: no unit answered (2 requests in 0.3 s through kv0)"),
@@ -235,7 +249,8 @@ TEST_F(KvctlScan, UsageErrorsSayWhatAndSendNothing) {
         {{}, "kvctl: which command?"},
         {{"bogus"}, "kvctl: unknown command 'bogus'"},
         {{"--bogus"}, "kvctl: unknown option '--bogus'"},
-        {{"scan", "--format", "xml"}, "kvctl scan: --format is table, csv or json, not 'xml'"},
+        {{"scan", "--format", "xml"},
+         "kvctl scan: --format is table, csv, json or jsonl, not 'xml'"},
         {{"scan", "--time", "0"}, "--time wants seconds from 0.1 to 600, not '0'"},
         {{"scan", "--time", "2", "--time", "3"}, "option --time is given twice"},
         {{"scan", "now"}, "unexpected argument 'now'"},
