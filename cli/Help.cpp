@@ -33,6 +33,12 @@ const char* const NETWORK_OPTIONS =
                       is up and can broadcast
 )";
 
+const char* const PORT_WAIT =
+    R"(UDP port 3001 is held by one program at a time. When another holds it (a
+watch, between its rounds, lets it go), kvctl waits for it, up to 5 s, and
+only then gives up with status 5; a command typed during a watch just works.
+)";
+
 std::string EquipmentList() {
     std::string text = "Equipment types (code, name):\n";
     const auto& names = kv::DeviceTypeNames();
@@ -78,7 +84,8 @@ Exit status:
   2  the command line could not be understood
   3  scan: no unit answered; set, wifi: the unit did not answer
   4  settings, a password or a file refused; nothing was sent
-  5  UDP port 3001 could not be opened, or a card cannot be used
+  5  UDP port 3001 could not be opened (busy for 5 s, say), or a card
+     cannot be used
   6  set --verify: the unit acknowledged but reports other values
   128+N  ended by signal N (SIGINT 130, SIGHUP 129, SIGTERM 143); apply
      first keeps every outcome decided in its --results file
@@ -111,7 +118,7 @@ hide the units behind it.
   --format FORMAT     table (the default on a terminal), csv (the default
                       otherwise), json, or jsonl (one unit a line)
 )") + NETWORK_OPTIONS +
-               "  -h, --help          this help\n\n" + COLUMNS + R"(
+               "  -h, --help          this help\n\n" + PORT_WAIT + "\n" + COLUMNS + R"(
 Exit status: 0 units found; 2 bad command line; 3 no unit answered;
 5 UDP port 3001 or a card could not be used.
 )";
@@ -141,6 +148,8 @@ acknowledgement by the wizard's rules: the first 31 bytes that arrive decide.
 Port rules, as the wizard checks them and in its order: no port may be 3000
 or 5000-5010, then all four must differ.
 
+)" + PORT_WAIT +
+               R"(
 Exit status: 0 acknowledged (and, with --verify, confirmed); 1 not
 acknowledged; 2 bad command line; 3 the unit did not answer the scan;
 4 a port rule or a value refused, nothing sent; 5 UDP port 3001 or a card
@@ -174,6 +183,8 @@ character's position, rather than cut. The password travels in clear inside
 a broadcast: every host on the segment receives it. Interrupted at the
 prompt, kvctl turns the terminal's echo back on before it ends.
 
+)" + PORT_WAIT +
+               R"(
 Exit status: 0 acknowledged; 1 not acknowledged; 2 bad command line; 3 the
 unit did not answer the scan; 4 the user name or password refused, nothing
 sent; 5 UDP port 3001 or a card could not be used; 128 + N ended by signal N.
@@ -209,6 +220,8 @@ records the row whose command is in flight as not-acknowledged with the
 reason "interrupted; the command may have reached it"; nothing is sent to
 the rows after it, and they are not in the file. Then it ends by the signal.
 
+)" + PORT_WAIT +
+               R"(
 Exit status: 0 every unit acknowledged; 1 a row failed, or the results file
 could not be written whole; 2 bad command line (or the results file cannot
 be written at all: nothing sent); 4 a bad row, nothing sent; 5 UDP port
