@@ -91,7 +91,9 @@ Exit status:
      first keeps every outcome decided in its --results file
 
 Data goes to standard output, messages to standard error; kvctl never
-colours its output. The units answer to UDP port 3001: allow it inbound,
+colours its output. Each scan keeps the units it found for the shell
+completions in $XDG_CACHE_HOME/kvctl/units (~/.cache/kvctl/units); pressing
+Tab reads that file and never sends anything. The units answer to UDP port 3001: allow it inbound,
 lastingly, with ufw:
   sudo ufw allow 3001/udp
 or with firewalld (a rule without --permanent is gone after a reboot):

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "cli/Commands.h"
+#include "cli/ScanCache.h"
 #include "cli/Status.h"
 #include "cli/UnitTable.h"
 
@@ -52,6 +53,7 @@ int RunScan(const std::vector<std::string>& argv, const Io& io) {
         Say(io, error);
         return status::NETWORK;
     }
+    SaveScanCache(report.units);
     WriteUnits(io.out, format, report.units);
     std::fflush(io.out);
     ReportScanTrouble(io, report);

@@ -16,6 +16,7 @@
 #include "cli/UnitTable.h"
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/Program.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -318,6 +319,53 @@ std::string ReadManPage() {
 }
 
 // Output that never reached its file is a failure, not a success.
+// Each scan keeps its units for the shell completions, replacing the file in
+// one step; where it cannot, nothing the scan prints or returns changes.
+TEST_F(KvctlScan, KeepsItsUnitsForCompletionQuietly) {
+    Kvunit unit({"--units", "3"});
+    ASSERT_TRUE(unit.Start()) << unit.error();
+    kvtest::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    TempFile notAFolder("a file where a folder should be\n");
+    const std::string three =
+        "00:0A:3B:00:00:01\t192.168.1.1\n00:0A:3B:00:00:02\t192.168.1.2\n"
+        "00:0A:3B:00:00:03\t192.168.1.3\n";
+    struct Case {
+        const char* what;
+        std::string xdg;   // XDG_CACHE_HOME
+        std::string home;  // HOME
+        std::string file;  // where the units land; "" for nowhere
+    };
+    const Case cases[] = {
+        {"a missing folder is made", dir.path() + "/xdg/deep", "/nonexistent",
+         dir.path() + "/xdg/deep/kvctl/units"},
+        {"a relative XDG_CACHE_HOME counts as unset", "relative/cache", dir.path() + "/home",
+         dir.path() + "/home/.cache/kvctl/units"},
+        {"a folder that cannot be made", notAFolder.path() + "/cache", "/nonexistent", ""},
+    };
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    std::string firstOut;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("XDG_CACHE_HOME", c.xdg.c_str(), 1);
+        setenv("HOME", c.home.c_str(), 1);
+        const auto r = RunKvctl({"scan", "--format", "csv", "--time", "0.3"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        if (firstOut.empty()) firstOut = r.out;
+        EXPECT_EQ(r.out, firstOut) << "the cache changes nothing of the output";
+        if (c.file.empty()) continue;
+        EXPECT_EQ(kvtest::ReadFile(c.file), three);
+        // Only the file: the temporary one it was written as is gone.
+        const std::string folder = c.file.substr(0, c.file.rfind('/'));
+        EXPECT_EQ(kvtest::RunProgram({"ls", "-A", folder}).out, "units\n");
+    }
+    setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(KvctlScan, AnOutputThatCannotBeWrittenFails) {
     const std::string kvctl = std::getenv("KVCTL");
     for (const char* args : {"--version", "--help", "help apply"}) {
