@@ -24,9 +24,14 @@ const OptionDef TIMEOUT = {"--timeout", true, false, V::TEXT,
 
 const std::vector<CommandDef>& CommandDefs() {
     static const std::vector<CommandDef> commands = {
-        {"scan", "list the units that answer", Operand::NONE,
+        {"scan", "list the units that answer, or watch them", Operand::NONE,
          Link({
              {"--format", true, false, V::FORMAT, "how to write the units"},
+             {"--watch", false, false, V::TEXT, "scan in rounds and report what changes"},
+             {"--interval", true, false, V::TEXT, "watch: seconds from one round to the next"},
+             {"--missing", true, false, V::TEXT, "watch: rounds missed before a unit vanishes"},
+             {"--count", true, false, V::TEXT, "watch: end after this many events"},
+             {"--duration", true, false, V::TEXT, "watch: end after this many seconds"},
          })},
         {"set", "change a unit's address, ports or equipment", Operand::MAC,
          Link({

@@ -61,7 +61,8 @@ requests to port 3000 of 255.255.255.255, sent from local port 3001 through
 every network card that can broadcast; the units answer to port 3001.
 
 Commands:
-  scan           list the units that answer, as a table, CSV or JSON
+  scan           list the units that answer, as a table, CSV or JSON, or
+                 watch them appear, change and vanish (scan --watch)
   set MAC        change a unit's address, netmask, TCP ports or equipment
   wifi MAC       send a unit its wireless settings
   apply FILE     configure every unit of a file in the form scan writes
@@ -74,6 +75,11 @@ Commands:
 The round trip:
   kvctl scan --format csv > units.csv     then edit the cells to change
   kvctl apply units.csv
+
+A site, live:
+  kvctl scan --watch                      a line as each unit appears,
+                                          changes or vanishes
+  kvctl scan --watch --format jsonl | ... the same as JSON lines
 
 )") + COLUMNS +
            "\n" + EquipmentList() + R"(
@@ -88,7 +94,8 @@ Exit status:
      cannot be used
   6  set --verify: the unit acknowledged but reports other values
   128+N  ended by signal N (SIGINT 130, SIGHUP 129, SIGTERM 143); apply
-     first keeps every outcome decided in its --results file
+     first keeps every outcome decided in its --results file. A watch ends
+     with 0 on these signals.
 
 Data goes to standard output, messages to standard error; kvctl never
 colours its output. Each scan keeps the units it found for the shell
@@ -109,6 +116,9 @@ std::string CommandHelp(const std::string& command) {
     if (command == "scan")
         return std::string(
                    R"(Usage: kvctl scan [--time SECONDS] [--format table|csv|json|jsonl] [--interface NAME]...
+       kvctl scan --watch [--interval SECONDS] [--missing N] [--count N]
+                  [--duration SECONDS] [--time SECONDS] [--format table|jsonl]
+                  [--interface NAME]...
 
 Broadcasts the discovery request "KVD" every 200 ms for --time seconds (one
 request is enough on a quiet segment; the repeats cover loss) and lists each
@@ -120,9 +130,51 @@ hide the units behind it.
   --format FORMAT     table (the default on a terminal), csv (the default
                       otherwise), json, or jsonl (one unit a line)
 )") + NETWORK_OPTIONS +
-               "  -h, --help          this help\n\n" + PORT_WAIT + "\n" + COLUMNS + R"(
-Exit status: 0 units found; 2 bad command line; 3 no unit answered;
-5 UDP port 3001 or a card could not be used.
+               R"(  -h, --help          this help
+
+With --watch, kvctl scans in rounds and reports, as it happens, each unit
+that appears (answers for the first time: the first round reports every
+unit), changes (firmware, ip, netmask, a port or a type differs from its
+last answer; the fields are named with old and new values; a unit that
+answers on another card has not changed) or vanishes (misses --missing
+rounds in a row). On a terminal each event is a line with the time; with
+--format jsonl (the default when standard output is no terminal) each is a
+JSON object on a line of its own, written as it happens:
+  {"ts": "2026-05-04T09:12:07.250Z", "event": "changed", "mac": ..., (the
+  fields above) ..., "changes": {"ip": ["192.168.1.50", "10.0.0.7"]}}
+ts is UTC with milliseconds; event is appeared, changed, vanished or
+skipped; "changes" comes with changed only.
+
+  --watch             scan in rounds and report what changes
+  --interval SECONDS  from one round's start to the next (default 5; from 1,
+                      and longer than --time)
+  --time SECONDS      each round's scan (default 1 in a watch)
+  --missing N         rounds a unit may miss before it has vanished
+                      (default 2)
+  --count N           end after N events (appeared, changed, vanished; the
+                      first round's included)
+  --duration SECONDS  end after SECONDS; a round that could not end in time
+                      does not begin
+
+A round holds UDP port 3001 only while it runs. When another program holds
+the port, the round is skipped (a line says so; in JSON lines
+{"ts": ..., "event": "skipped", "reason": "port-busy"}) and never counts
+toward a unit's vanishing; "card-down" and "send-failed" are the other
+reasons. The wizard does not wait for a busy port: a search or a command
+of the wizard that starts during a round fails (with the defaults, about
+one time in five). Pause a watch while you use the wizard. With the
+defaults a watch sends 5 requests a round, one round every 5 s: 60 requests
+a minute through each card.
+
+Ctrl-C, SIGTERM, SIGHUP and a reader that goes away (kvctl scan --watch |
+head) end a watch with status 0 and no message, at once, even while no event
+is due.
+
+)" + PORT_WAIT +
+               "\n" + COLUMNS + R"(
+Exit status: 0 units found (a watch: ended by --count, --duration, a signal
+or its reader); 1 standard output could not be written; 2 bad command line;
+3 no unit answered (not a watch); 5 UDP port 3001 or a card could not be used.
 )";
     if (command == "set")
         return std::string(

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandTable.h"
 #include "cli/UnitTable.h"
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
@@ -257,6 +258,17 @@ TEST_F(KvctlScan, UsageErrorsSayWhatAndSendNothing) {
         {{"scan", "now"}, "unexpected argument 'now'"},
         {{"scan", "--interface", "nosuch0"}, "--interface nosuch0: no network card of that name"},
         {{"scan", "--timeout", "1"}, "unknown option '--timeout'"},
+        {{"scan", "--interval", "3"}, "--interval goes with --watch"},
+        {{"scan", "--count", "1"}, "--count goes with --watch"},
+        {{"scan", "--watch", "--format", "csv"}, "not whole scans as csv or json"},
+        {{"scan", "--watch", "--interval", "0.5"}, "--interval wants seconds from 1"},
+        {{"scan", "--watch", "--interval", "2", "--time", "2"},
+         "--interval (2.0 s) must be longer than a round's scan, --time (2.0 s)"},
+        {{"scan", "--watch", "--interval", "1"},
+         "--interval (1.0 s) must be longer than a round's scan, --time (1.0 s)"},
+        {{"scan", "--watch", "--missing", "0"}, "--missing wants rounds from 1 to 1000, not '0'"},
+        {{"scan", "--watch", "--count", "-3"}, "--count wants a number of events from 1"},
+        {{"scan", "--watch", "--duration", "0"}, "--duration wants seconds from 1, not '0'"},
         {{"set"}, "kvctl set: which unit?"},
         {{"set", "00:0A:3B"}, "'00:0A:3B' is not a MAC address"},
         {{"set", mac}, "nothing to change"},
@@ -420,6 +432,9 @@ TEST_F(KvctlScan, HelpManPageAndVersionAgree) {
         }
         // Each option the help names is in the man page too.
         const auto own = RunKvctl({"help", command});
+        // Each option the command takes is in its help.
+        for (const kvcli::OptionDef& o : kvcli::CommandOptions(command))
+            EXPECT_NE(own.out.find(o.name), std::string::npos) << command << " " << o.name;
         std::istringstream words(own.out);
         for (std::string w; words >> w;) {
             if (w.rfind("--", 0) != 0 || w.size() < 4) continue;
