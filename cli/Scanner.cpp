@@ -222,7 +222,7 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
             }
             ++report.requests;
             nextRequest += REQUEST_INTERVAL;
-            burstSince = Since(start);
+            burstSince = request.readBurst ? Since(start) : -1;
             continue;
         }
         const double until = quietSince >= 0

@@ -49,6 +49,10 @@ struct ScanRequest {
     bool forceBuffer = true;
     // How long to wait for the port while it is busy; 0: fail at once.
     double portWait = PORT_WAIT_SECONDS;
+    // After each request, read its burst of answers without sleeping (see
+    // Scanner.cpp). It costs CPU time; a watch, whose rounds repeat, goes
+    // without it.
+    bool readBurst = true;
     // The scan ends early, with ScanReport::stopped, once stopReadable can be
     // read (a signal's wake-up pipe) or stopHangUp reports an error or a
     // hang-up (an output whose reader has gone). -1: none.

@@ -271,6 +271,11 @@ int RunWatch(const Io& io, const WatchOptions& o) {
             request.seconds = o.scanSeconds;
             request.cards = cards;
             request.portWait = 0;  // a busy port costs this round only
+            // Reading each burst of answers without sleeping would cost most
+            // of a watch's CPU time (about 3 % of a core for 1,000 units,
+            // against 0.5 %) and find no more: a reply lost in one round is
+            // heard in the next, and such a round blames no unit.
+            request.readBurst = false;
             request.stopReadable = signals.WakeHandle();
             request.stopHangUp = out.Handle();
             ScanReport report;
@@ -288,6 +293,7 @@ int RunWatch(const Io& io, const WatchOptions& o) {
             } else {
                 if (report.dropped > 0 && !toldDrops) {
                     ReportScanTrouble(io, report);
+                    Say(io, "a round in which the kernel drops answers takes no unit for vanished");
                     toldDrops = true;
                 }
                 const auto happened = watch.Round(report.units, report.dropped == 0);

@@ -42,6 +42,8 @@ public:
 
     // False when it could not be started; Finish() then says why in err.
     bool Started() const { return m_pid > 0; }
+    // Its process id while it runs (for a benchmark that reads /proc).
+    pid_t Pid() const { return m_pid; }
     bool Signal(int sig);
     // IN_AND_ERR: keys typed at its terminal ("\r" is Enter).
     bool Type(const std::string& keys);
