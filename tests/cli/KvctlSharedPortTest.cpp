@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/Exchange.h"
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
 #include "tests/support/TempFile.h"
@@ -66,6 +67,37 @@ TEST_F(SharedPort, CommandsWaitForTheBusyPortAndThenWork) {
             << "a wait that ended is no news: " << r.err;
         EXPECT_FALSE(unit.WaitForEvents("recv", c.sent, 1).empty());
     }
+}
+
+// The command's own socket waits too: a watch's round may take the port
+// between set's scan and its command.
+TEST_F(SharedPort, TheCommandItselfWaitsForThePort) {
+    TempFile unitFile(UNIT);
+    Kvunit unit({"--file", unitFile.path()});
+    ASSERT_TRUE(unit.Start()) << unit.error();
+    // The unit restated: "KVS", address, netmask, MAC, types, ports.
+    const std::vector<uint8_t> command = {'K', 'V',  'S',  192,  168,  1,    50,   255,  255, 255,
+                                          0,   0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C, '1',  'A', ';',
+                                          '0', 0x0F, 0xA1, 0x0F, 0xA2, 0x0F, 0xA3, 0x0F, 0xA4};
+    const kvcli::Mac mac = {0x00, 0x0A, 0x3B, 0xF1, 0x02, 0x7C};
+    kvcli::CardChoice cards;
+    std::string error;
+    bool unknown = false;
+    ASSERT_TRUE(kvcli::ChooseCards({}, cards, error, unknown)) << error;
+    auto holder = std::make_unique<ComputerSocket>();
+    ASSERT_TRUE(holder->ok()) << holder->error();
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        holder.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = kvcli::ExchangeCommand(command.data(), int(command.size()), mac, cards, 2.5);
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    release.join();
+    EXPECT_EQ(r.outcome, kvcli::ExchangeReport::ACKNOWLEDGED) << r.error;
+    EXPECT_GE(waited, 1.2);
+    EXPECT_EQ(unit.WaitForEvents("recv", "KVS", 1).size(), 1u);
 }
 
 TEST_F(SharedPort, GivesUpAfterFiveSecondsWithStatusFive) {
