@@ -259,8 +259,8 @@ TEST_F(KvctlWatch, SendsOnlyWhatItsRoundsNeedAndFreesThePortBetween) {
 // with status 0 and no word, during a round or between rounds (when no line
 // is due that could fail to be written).
 TEST_F(KvctlWatch, EndsCleanlyAndAtOnce) {
-    Kvunit unit({"--units", "1"});
-    ASSERT_TRUE(unit.Start()) << unit.error();
+    auto unit = std::make_unique<Kvunit>(std::vector<std::string>{"--units", "1"});
+    ASSERT_TRUE(unit->Start()) << unit->error();
     struct Case {
         const char* what;
         int signal;          // 0: the reader goes away
@@ -290,6 +290,23 @@ TEST_F(KvctlWatch, EndsCleanlyAndAtOnce) {
         } else {
             watch.CloseOut();
         }
+        const auto r = watch.Finish(10000);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_LT(Now() - acted, 0.5);
+    }
+
+    // `| head -n 1` on a site of many units: the reader goes while kvctl is
+    // still writing the first round's lines, blocked on a full pipe.
+    unit->Stop();
+    unit = std::make_unique<Kvunit>(std::vector<std::string>{"--units", "400", "--quiet"});
+    ASSERT_TRUE(unit->Start()) << unit->error();
+    {
+        KvctlProcess watch({"scan", "--watch", "--interval", "60", "--time", "0.5"});
+        ASSERT_TRUE(watch.Started());
+        ASSERT_TRUE(watch.WaitForOut("\n", 4000)) << watch.Out();
+        const double acted = Now();
+        watch.CloseOut();
         const auto r = watch.Finish(10000);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
