@@ -244,8 +244,10 @@ int RunWatch(const Io& io, const WatchOptions& o) {
         double at = double(round) * o.interval;
         // A round that had to wait (a slow machine) gives up the slots it
         // missed rather than running rounds back to back.
-        if (const double now = Since(start); now > at + o.interval)
-            round = long(std::ceil(now / o.interval)), at = double(round) * o.interval;
+        if (const double now = Since(start); now > at + o.interval) {
+            round = long(std::ceil(now / o.interval));
+            at = double(round) * o.interval;
+        }
         // A round that cannot end before the deadline does not begin: it
         // would be cut short, and its silence would count against units.
         if (o.duration > 0 && at + o.scanSeconds > o.duration) {
