@@ -7,8 +7,8 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build asan fuzz-build test test-plain test-asan test-fuzz fuzz demo bench \
-        screenshots deb deb-check fresh-check format format-check clean
+.PHONY: all deps build install asan fuzz-build test test-plain test-asan test-fuzz fuzz demo \
+        bench screenshots deb deb-check fresh-check format format-check clean
 STAGES := install build test-plain asan-build test-asan fuzz-build test-fuzz done
 .PHONY: $(addprefix stage-,$(STAGES))
 
@@ -30,6 +30,11 @@ $(ASAN_BUILD)/build.ninja: | deps
 
 build: deps stage-build $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs, their man pages and kvctl's shell completions, under the
+# build tree's prefix (/usr/local): sudo make install.
+install: build
+	cmake --install $(BUILD)
 
 asan: deps stage-asan-build $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

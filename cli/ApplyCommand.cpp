@@ -98,11 +98,10 @@ private:
 }  // namespace
 
 int RunApply(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionDef> defs = LinkOptionDefs();
-    defs.insert(defs.end(), {{"--timeout", true, false}, {"--results", true, false}});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "apply", error);
+    if (!ParseArgs(argv, CommandOptions("apply"), args, error))
+        return UsageError(io, "apply", error);
     if (args.positional.size() != 1)
         return UsageError(io, "apply",
                           args.positional.empty()

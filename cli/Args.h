@@ -8,10 +8,23 @@
 
 namespace kvcli {
 
+// What an option's value is, so that a shell completion knows what to offer
+// for it (cli/CommandTable.h).
+enum class ValueKind {
+    TEXT,        // anything: nothing is offered
+    FORMAT,      // a name of FormatNames() (cli/UnitTable.h)
+    CARD,        // a network card's name
+    CONNECTION,  // a wireless connection type
+    PORT,        // N=TCP[:TYPE], with the equipment-type names
+    FILE,        // a path
+};
+
 struct OptionDef {
     const char* name;  // "--ip", or "-h"
     bool takesValue;
     bool repeatable;  // otherwise a second use is an error
+    ValueKind value = ValueKind::TEXT;
+    const char* summary = "";  // a few words for a completion menu
 };
 
 struct Args {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Args.h"
+#include "cli/CommandTable.h"
 #include "cli/Kvctl.h"
 #include "cli/Scanner.h"
 #include "wire/Protocol.h"
@@ -24,10 +25,6 @@ void Say(const Io& io, const std::string& message);
 // The message, then that nothing was sent: "...; nothing was sent", or
 // "... Nothing was sent." after a sentence.
 std::string NothingSent(const std::string& message);
-
-// The options every command that talks to units takes (those that send a
-// command add --timeout).
-const std::vector<OptionDef>& LinkOptionDefs();
 
 struct LinkOptions {
     double scanSeconds = 2.0;                   // --time

@@ -21,12 +21,6 @@ std::string NothingSent(const std::string& message) {
     return message + "; nothing was sent";
 }
 
-const std::vector<OptionDef>& LinkOptionDefs() {
-    static const std::vector<OptionDef> options = {{"--time", true, false},
-                                                   {"--interface", true, true}};
-    return options;
-}
-
 int ReadLinkOptions(const Io& io, const std::string& command, const Args& args, LinkOptions& out) {
     LinkOptions n;
     if (const auto t = args.Value("--time")) {

@@ -7,7 +7,8 @@ namespace kvcli {
 int RunDoctor(const std::vector<std::string>& argv, const Io& io) {
     Args args;
     std::string error;
-    if (!ParseArgs(argv, {}, args, error)) return UsageError(io, "doctor", error);
+    if (!ParseArgs(argv, CommandOptions("doctor"), args, error))
+        return UsageError(io, "doctor", error);
     if (!args.positional.empty())
         return UsageError(io, "doctor", "unexpected argument '" + args.positional[0] + "'");
     int problems = 0;

@@ -30,7 +30,7 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
     // A socket of its own for each command, as the wizard does: whatever
     // reached the port before the command cannot decide its outcome.
     kvnet::UdpSocket socket;
-    if (!OpenLocalPort(socket, r.error)) return r;
+    if (OpenLocalPort(socket, r.error) != 0) return r;
     const int sent = cards.cards.empty()
                          ? socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT)
                          : socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT, cards.cards);

@@ -22,7 +22,8 @@ const char* const COLUMNS =
              chosen)
   card       the network card the unit answered on (read-only)
 The CSV starts with a header line of these names; the JSON is an array of
-objects with these fields, one per unit, in answer order.
+objects with these fields, one per unit, in answer order; JSON lines (jsonl)
+are the same objects, one a line.
 )";
 
 const char* const NETWORK_OPTIONS =
@@ -30,6 +31,12 @@ const char* const NETWORK_OPTIONS =
   --interface NAME    send through this network card only, and take answers
                       from it only (repeatable); by default every card that
                       is up and can broadcast
+)";
+
+const char* const PORT_WAIT =
+    R"(UDP port 3001 is held by one program at a time. When another holds it (a
+watch, between its rounds, lets it go), kvctl waits for it, up to 5 s, and
+only then gives up with status 5; a command typed during a watch just works.
 )";
 
 std::string EquipmentList() {
@@ -54,7 +61,8 @@ requests to port 3000 of 255.255.255.255, sent from local port 3001 through
 every network card that can broadcast; the units answer to port 3001.
 
 Commands:
-  scan           list the units that answer, as a table, CSV or JSON
+  scan           list the units that answer, as a table, CSV or JSON, or
+                 watch them appear, change and vanish (scan --watch)
   set MAC        change a unit's address, netmask, TCP ports or equipment
   wifi MAC       send a unit its wireless settings
   apply FILE     configure every unit of a file in the form scan writes
@@ -68,6 +76,11 @@ The round trip:
   kvctl scan --format csv > units.csv     then edit the cells to change
   kvctl apply units.csv
 
+A site, live:
+  kvctl scan --watch                      a line as each unit appears,
+                                          changes or vanishes
+  kvctl scan --watch --format jsonl | ... the same as JSON lines
+
 )") + COLUMNS +
            "\n" + EquipmentList() + R"(
 Exit status:
@@ -77,13 +90,17 @@ Exit status:
   2  the command line could not be understood
   3  scan: no unit answered; set, wifi: the unit did not answer
   4  settings, a password or a file refused; nothing was sent
-  5  UDP port 3001 could not be opened, or a card cannot be used
+  5  UDP port 3001 could not be opened (busy for 5 s, say), or a card
+     cannot be used
   6  set --verify: the unit acknowledged but reports other values
   128+N  ended by signal N (SIGINT 130, SIGHUP 129, SIGTERM 143); apply
-     first keeps every outcome decided in its --results file
+     first keeps every outcome decided in its --results file. A watch ends
+     with 0 on these signals.
 
 Data goes to standard output, messages to standard error; kvctl never
-colours its output. The units answer to UDP port 3001: allow it inbound,
+colours its output. Each scan keeps the units it found for the shell
+completions in $XDG_CACHE_HOME/kvctl/units (~/.cache/kvctl/units); pressing
+Tab reads that file and never sends anything. The units answer to UDP port 3001: allow it inbound,
 lastingly, with ufw:
   sudo ufw allow 3001/udp
 or with firewalld (a rule without --permanent is gone after a reboot):
@@ -98,7 +115,10 @@ host on the segment, and any host can configure any unit. See kvctl(1).
 std::string CommandHelp(const std::string& command) {
     if (command == "scan")
         return std::string(
-                   R"(Usage: kvctl scan [--time SECONDS] [--format table|csv|json] [--interface NAME]...
+                   R"(Usage: kvctl scan [--time SECONDS] [--format table|csv|json|jsonl] [--interface NAME]...
+       kvctl scan --watch [--interval SECONDS] [--missing N] [--count N]
+                  [--duration SECONDS] [--time SECONDS] [--format table|jsonl]
+                  [--interface NAME]...
 
 Broadcasts the discovery request "KVD" every 200 ms for --time seconds (one
 request is enough on a quiet segment; the repeats cover loss) and lists each
@@ -108,11 +128,53 @@ beginning "KVC" is counted (on standard error) and ignored, so it cannot
 hide the units behind it.
 
   --format FORMAT     table (the default on a terminal), csv (the default
-                      otherwise) or json
+                      otherwise), json, or jsonl (one unit a line)
 )") + NETWORK_OPTIONS +
-               "  -h, --help          this help\n\n" + COLUMNS + R"(
-Exit status: 0 units found; 2 bad command line; 3 no unit answered;
-5 UDP port 3001 or a card could not be used.
+               R"(  -h, --help          this help
+
+With --watch, kvctl scans in rounds and reports, as it happens, each unit
+that appears (answers for the first time: the first round reports every
+unit), changes (firmware, ip, netmask, a port or a type differs from its
+last answer; the fields are named with old and new values; a unit that
+answers on another card has not changed) or vanishes (misses --missing
+rounds in a row). On a terminal each event is a line with the time; with
+--format jsonl (the default when standard output is no terminal) each is a
+JSON object on a line of its own, written as it happens:
+  {"ts": "2026-05-04T09:12:07.250Z", "event": "changed", "mac": ..., (the
+  fields above) ..., "changes": {"ip": ["192.168.1.50", "10.0.0.7"]}}
+ts is UTC with milliseconds; event is appeared, changed, vanished or
+skipped; "changes" comes with changed only.
+
+  --watch             scan in rounds and report what changes
+  --interval SECONDS  from one round's start to the next (default 5; from 1,
+                      and longer than --time)
+  --time SECONDS      each round's scan (default 1 in a watch)
+  --missing N         rounds a unit may miss before it has vanished
+                      (default 2)
+  --count N           end after N events (appeared, changed, vanished; the
+                      first round's included)
+  --duration SECONDS  end after SECONDS; a round that could not end in time
+                      does not begin
+
+A round holds UDP port 3001 only while it runs. When another program holds
+the port, the round is skipped (a line says so; in JSON lines
+{"ts": ..., "event": "skipped", "reason": "port-busy"}) and never counts
+toward a unit's vanishing; "card-down" and "send-failed" are the other
+reasons. The wizard does not wait for a busy port: a search or a command
+of the wizard that starts during a round fails (with the defaults, about
+one time in five). Pause a watch while you use the wizard. With the
+defaults a watch sends 5 requests a round, one round every 5 s: 60 requests
+a minute through each card.
+
+Ctrl-C, SIGTERM, SIGHUP and a reader that goes away (kvctl scan --watch |
+head) end a watch with status 0 and no message, at once, even while no event
+is due.
+
+)" + PORT_WAIT +
+               "\n" + COLUMNS + R"(
+Exit status: 0 units found (a watch: ended by --count, --duration, a signal
+or its reader); 1 standard output could not be written; 2 bad command line;
+3 no unit answered (not a watch); 5 UDP port 3001 or a card could not be used.
 )";
     if (command == "set")
         return std::string(
@@ -140,6 +202,8 @@ acknowledgement by the wizard's rules: the first 31 bytes that arrive decide.
 Port rules, as the wizard checks them and in its order: no port may be 3000
 or 5000-5010, then all four must differ.
 
+)" + PORT_WAIT +
+               R"(
 Exit status: 0 acknowledged (and, with --verify, confirmed); 1 not
 acknowledged; 2 bad command line; 3 the unit did not answer the scan;
 4 a port rule or a value refused, nothing sent; 5 UDP port 3001 or a card
@@ -173,6 +237,8 @@ character's position, rather than cut. The password travels in clear inside
 a broadcast: every host on the segment receives it. Interrupted at the
 prompt, kvctl turns the terminal's echo back on before it ends.
 
+)" + PORT_WAIT +
+               R"(
 Exit status: 0 acknowledged; 1 not acknowledged; 2 bad command line; 3 the
 unit did not answer the scan; 4 the user name or password refused, nothing
 sent; 5 UDP port 3001 or a card could not be used; 128 + N ended by signal N.
@@ -208,6 +274,8 @@ records the row whose command is in flight as not-acknowledged with the
 reason "interrupted; the command may have reached it"; nothing is sent to
 the rows after it, and they are not in the file. Then it ends by the signal.
 
+)" + PORT_WAIT +
+               R"(
 Exit status: 0 every unit acknowledged; 1 a row failed, or the results file
 could not be written whole; 2 bad command line (or the results file cannot
 be written at all: nothing sent); 4 a bad row, nothing sent; 5 UDP port

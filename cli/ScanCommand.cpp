@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "cli/Commands.h"
+#include "cli/ScanCache.h"
 #include "cli/Status.h"
 #include "cli/UnitTable.h"
+#include "cli/Watch.h"
 
 namespace kvcli {
 
@@ -13,30 +17,95 @@ std::string CardNames(const CardChoice& c) {
     return names;
 }
 
+// "table, csv, json or jsonl"
+std::string FormatChoices() {
+    const auto& names = FormatNames();
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i].name);
+    return text;
+}
+
+bool ParseCount(const std::string& text, long min, long max, long& out) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long n = std::stol(text);
+    if (n < min || n > max) return false;
+    out = n;
+    return true;
+}
+
+const char* const WATCH_ONLY[] = {"--interval", "--missing", "--count", "--duration"};
+
+// The options of a watch, read after the rest. status::OK, or status::USAGE
+// after telling why.
+int ReadWatchOptions(const Io& io, const Args& args, Format format, WatchOptions& out) {
+    WatchOptions w;
+    if (format != Format::TABLE && format != Format::JSONL)
+        return UsageError(io, "scan",
+                          "a watch writes lines (table) or JSON lines (jsonl), not whole scans "
+                          "as csv or json");
+    w.jsonLines = format == Format::JSONL;
+    if (const auto t = args.Value("--time"); t && !ParseSeconds(*t, 0.1, 600, w.scanSeconds))
+        return UsageError(io, "scan", "--time wants seconds from 0.1 to 600, not '" + *t + "'");
+    if (const auto t = args.Value("--interval"); t && !ParseSeconds(*t, 1, 86400, w.interval))
+        return UsageError(io, "scan", "--interval wants seconds from 1 to 86400, not '" + *t + "'");
+    if (w.interval <= w.scanSeconds)
+        return UsageError(io, "scan",
+                          "--interval (" + FormatSeconds(w.interval) +
+                              ") must be longer than a round's scan, --time (" +
+                              FormatSeconds(w.scanSeconds) + ")");
+    long n = 0;
+    if (const auto t = args.Value("--missing")) {
+        if (!ParseCount(*t, 1, 1000, n))
+            return UsageError(io, "scan",
+                              "--missing wants rounds from 1 to 1000, not '" + *t + "'");
+        w.missing = int(n);
+    }
+    if (const auto t = args.Value("--count")) {
+        if (!ParseCount(*t, 1, 999999999, n))
+            return UsageError(io, "scan",
+                              "--count wants a number of events from 1, not '" + *t + "'");
+        w.count = n;
+    }
+    if (const auto t = args.Value("--duration"); t && !ParseSeconds(*t, 1, 1e8, w.duration))
+        return UsageError(io, "scan", "--duration wants seconds from 1, not '" + *t + "'");
+    w.cards = args.Values("--interface");
+    out = w;
+    return status::OK;
+}
+
 }  // namespace
 
 int RunScan(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionDef> defs = LinkOptionDefs();
-    defs.push_back({"--format", true, false});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "scan", error);
+    if (!ParseArgs(argv, CommandOptions("scan"), args, error)) return UsageError(io, "scan", error);
     if (!args.positional.empty())
         return UsageError(io, "scan", "unexpected argument '" + args.positional[0] + "'");
-    Format format = io.outTerminal ? Format::TABLE : Format::CSV;
+    const bool watching = args.Has("--watch");
+    Format format = io.outTerminal ? Format::TABLE : watching ? Format::JSONL : Format::CSV;
     if (const auto f = args.Value("--format")) {
-        if (*f == "table") {
-            format = Format::TABLE;
-        } else if (*f == "csv") {
-            format = Format::CSV;
-        } else if (*f == "json") {
-            format = Format::JSON;
-        } else {
-            return UsageError(io, "scan", "--format is table, csv or json, not '" + *f + "'");
-        }
+        const auto& names = FormatNames();
+        const auto it = std::find_if(names.begin(), names.end(),
+                                     [&](const FormatName& n) { return *f == n.name; });
+        if (it == names.end())
+            return UsageError(io, "scan", "--format is " + FormatChoices() + ", not '" + *f + "'");
+        format = it->format;
+    }
+    if (!watching) {
+        for (const char* name : WATCH_ONLY)
+            if (args.Has(name))
+                return UsageError(io, "scan", std::string(name) + " goes with --watch");
     }
     LinkOptions link;
     if (const int s = ReadLinkOptions(io, "scan", args, link); s != status::OK) return s;
+    if (watching) {
+        WatchOptions w;
+        if (const int s = ReadWatchOptions(io, args, format, w); s != status::OK) return s;
+        return RunWatch(io, w);
+    }
 
     ScanRequest request;
     request.seconds = link.scanSeconds;
@@ -46,6 +115,7 @@ int RunScan(const std::vector<std::string>& argv, const Io& io) {
         Say(io, error);
         return status::NETWORK;
     }
+    SaveScanCache(report.units);
     WriteUnits(io.out, format, report.units);
     std::fflush(io.out);
     ReportScanTrouble(io, report);

@@ -1,6 +1,7 @@
 #include "cli/Scanner.h"
 
 #include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,15 +37,24 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// Waits until the socket is readable or seconds have passed.
-bool WaitReadable(int fd, double seconds) {
-    pollfd p{fd, POLLIN, 0};
+// How often a busy port is tried again: a round of a watch ends within a
+// few tries, and a bind costs next to nothing.
+constexpr int PORT_RETRY_MS = 25;
+
+enum class Wake { READABLE, TIMEOUT, STOP };
+
+// Waits until the socket is readable, seconds have passed, or one of the
+// request's stop handles is ready. A signal only ends the wait early.
+Wake WaitReadable(int fd, double seconds, const ScanRequest& request) {
+    pollfd p[3] = {{fd, POLLIN, 0},
+                   {request.stopReadable, POLLIN, 0},
+                   // No events asked: poll reports an error or a hang-up regardless.
+                   {request.stopHangUp, 0, 0}};
     const int ms = seconds <= 0 ? 0 : int(seconds * 1000.0 + 0.999);
-    int r;
-    do {
-        r = poll(&p, 1, ms);
-    } while (r < 0 && errno == EINTR);
-    return r > 0;
+    const int r = poll(p, 3, ms);
+    if (r <= 0) return Wake::TIMEOUT;
+    if (p[1].revents || p[2].revents) return Wake::STOP;
+    return Wake::READABLE;
 }
 
 bool Chosen(const CardChoice& choice, unsigned index) {
@@ -95,25 +105,36 @@ bool ChooseCards(const std::vector<std::string>& names, CardChoice& out, std::st
     return true;
 }
 
-bool OpenLocalPort(kvnet::UdpSocket& socket, std::string& error, int receiveBuffer,
-                   bool forceBuffer) {
-    const int err = socket.Open(kv::LOCAL_PORT);
+int OpenLocalPort(kvnet::UdpSocket& socket, std::string& error, int receiveBuffer, bool forceBuffer,
+                  double waitSeconds) {
+    const auto start = Clock::now();
+    int err;
+    while ((err = socket.Open(kv::LOCAL_PORT)) == EADDRINUSE && Since(start) < waitSeconds) {
+        const timespec pause{0, PORT_RETRY_MS * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
     if (err != 0) {
         error = kvnet::OpenError(kv::LOCAL_PORT, err);
-        if (err == EADDRINUSE) error += " (the wizard or another kvctl may be running)";
-        return false;
+        if (err == EADDRINUSE)
+            error += (waitSeconds > 0 ? ", still after " + FormatSeconds(waitSeconds) : "") +
+                     " (the wizard or another kvctl may be running)";
+        return err;
     }
     socket.AllowBroadcast();
     socket.ReportArrivals();
     socket.SetReceiveBuffer(receiveBuffer, forceBuffer);
-    return true;
+    return 0;
 }
 
 int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
     report = ScanReport{};
     kvnet::UdpSocket socket;
-    if (!OpenLocalPort(socket, error, request.receiveBuffer, request.forceBuffer))
+    const int err =
+        OpenLocalPort(socket, error, request.receiveBuffer, request.forceBuffer, request.portWait);
+    if (err != 0) {
+        report.openError = err;
         return status::NETWORK;
+    }
     report.receiveBuffer = socket.ReceiveBuffer();
 
     const auto start = Clock::now();
@@ -201,13 +222,18 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
             }
             ++report.requests;
             nextRequest += REQUEST_INTERVAL;
-            burstSince = Since(start);
+            burstSince = request.readBurst ? Since(start) : -1;
             continue;
         }
         const double until = quietSince >= 0
                                  ? std::min(lastArrival + QUIET, quietSince + QUIET_LIMIT)
                                  : std::min(nextRequest, request.seconds);
-        if (!WaitReadable(socket.Handle(), until - Since(start))) continue;
+        const Wake wake = WaitReadable(socket.Handle(), until - Since(start), request);
+        if (wake == Wake::STOP) {
+            report.stopped = true;
+            break;
+        }
+        if (wake == Wake::TIMEOUT) continue;
         drain();
         if (quietSince < 0 && !wanted.empty() && wantedFound == wanted.size())
             quietSince = Since(start);

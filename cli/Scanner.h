@@ -33,6 +33,10 @@ struct FoundUnit {
 // request at net.core.rmem_max unless kvctl may force it (root).
 constexpr int RECEIVE_BUFFER_BYTES = 4 << 20;
 
+// How long a scan or a command waits for UDP port 3001 while another program
+// holds it (a watch holds it for a round at a time), before it gives up.
+constexpr double PORT_WAIT_SECONDS = 5.0;
+
 struct ScanRequest {
     double seconds = 2.0;  // requests go out until then
     CardChoice cards;
@@ -43,6 +47,17 @@ struct ScanRequest {
     // process may (root). The benchmark asks as a user on a stock system would.
     int receiveBuffer = RECEIVE_BUFFER_BYTES;
     bool forceBuffer = true;
+    // How long to wait for the port while it is busy; 0: fail at once.
+    double portWait = PORT_WAIT_SECONDS;
+    // After each request, read its burst of answers without sleeping (see
+    // Scanner.cpp). It costs CPU time; a watch, whose rounds repeat, goes
+    // without it.
+    bool readBurst = true;
+    // The scan ends early, with ScanReport::stopped, once stopReadable can be
+    // read (a signal's wake-up pipe) or stopHangUp reports an error or a
+    // hang-up (an output whose reader has gone). -1: none.
+    int stopReadable = -1;
+    int stopHangUp = -1;
 };
 
 struct ScanReport {
@@ -56,15 +71,19 @@ struct ScanReport {
     int receiveBuffer = 0;   // bytes the socket got
     double seconds = 0;      // how long it ran
     double lastNewUnit = 0;  // when the last unit found first answered
+    int openError = 0;       // status::NETWORK because the port could not be bound: its errno
+    bool stopped = false;    // ended early by stopReadable or stopHangUp: the units are partial
 
     bool Found(const Mac& mac) const;
 };
 
 // UDP port 3001 for a scan or a command: bound, broadcasting allowed,
-// arrivals reported, a receive buffer for a thousand replies. False with a
-// one-line reason.
-bool OpenLocalPort(kvnet::UdpSocket& socket, std::string& error,
-                   int receiveBuffer = RECEIVE_BUFFER_BYTES, bool forceBuffer = true);
+// arrivals reported, a receive buffer for a thousand replies. While another
+// program holds the port, tries again for up to waitSeconds. 0, or the errno
+// of the bind with a one-line reason (EADDRINUSE: the port was busy throughout).
+int OpenLocalPort(kvnet::UdpSocket& socket, std::string& error,
+                  int receiveBuffer = RECEIVE_BUFFER_BYTES, bool forceBuffer = true,
+                  double waitSeconds = PORT_WAIT_SECONDS);
 
 // status::OK, or status::NETWORK with error set.
 int Scan(const ScanRequest& request, ScanReport& report, std::string& error);

@@ -42,16 +42,9 @@ int ReadPortOption(const Io& io, const std::string& text, Changes& changes) {
 }  // namespace
 
 int RunSet(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionDef> defs = LinkOptionDefs();
-    defs.insert(defs.end(), {{"--timeout", true, false},
-                             {"--ip", true, false},
-                             {"--netmask", true, false},
-                             {"--port", true, true},
-                             {"--dry-run", false, false},
-                             {"--verify", false, false}});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "set", error);
+    if (!ParseArgs(argv, CommandOptions("set"), args, error)) return UsageError(io, "set", error);
     Mac mac;
     if (const int s = ReadMacArgument(io, "set", args, mac); s != status::OK) return s;
     if (args.Has("--dry-run") && args.Has("--verify"))

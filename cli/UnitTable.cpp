@@ -7,6 +7,14 @@
 
 namespace kvcli {
 
+const std::vector<FormatName>& FormatNames() {
+    static const std::vector<FormatName> names = {{"table", Format::TABLE},
+                                                  {"csv", Format::CSV},
+                                                  {"json", Format::JSON},
+                                                  {"jsonl", Format::JSONL}};
+    return names;
+}
+
 const std::vector<std::string>& UnitColumns() {
     static const std::vector<std::string> columns = {
         "mac",   "firmware", "ip",    "netmask", "port1", "type1", "port2",
@@ -49,21 +57,16 @@ void WriteCsv(FILE* out, const std::vector<FoundUnit>& units) {
     for (const FoundUnit& u : units) line(UnitFields(u));
 }
 
-bool IsNumberColumn(const std::string& name) { return name.rfind("port", 0) == 0; }
-
 void WriteJson(FILE* out, const std::vector<FoundUnit>& units) {
-    const auto& columns = UnitColumns();
     std::fprintf(out, "[");
-    for (size_t u = 0; u < units.size(); ++u) {
-        const auto fields = UnitFields(units[u]);
-        std::string text = u ? ",\n  {" : "\n  {";
-        for (size_t i = 0; i < columns.size(); ++i) {
-            text += (i ? ", " : "") + JsonString(columns[i]) + ": ";
-            text += IsNumberColumn(columns[i]) ? fields[i] : JsonString(fields[i]);
-        }
-        std::fprintf(out, "%s}", text.c_str());
-    }
+    for (size_t u = 0; u < units.size(); ++u)
+        std::fprintf(out, "%s%s", u ? ",\n  " : "\n  ", UnitJson(units[u]).c_str());
     std::fprintf(out, units.empty() ? "]\n" : "\n]\n");
+}
+
+// One object a line, the objects of the array: a reader of lines takes each unit whole.
+void WriteJsonLines(FILE* out, const std::vector<FoundUnit>& units) {
+    for (const FoundUnit& u : units) std::fprintf(out, "%s\n", UnitJson(u).c_str());
 }
 
 // One line per serial port; the unit's own columns on its first line only.
@@ -96,6 +99,19 @@ void WriteTable(FILE* out, const std::vector<FoundUnit>& units) {
 
 }  // namespace
 
+bool IsNumberColumn(const std::string& name) { return name.rfind("port", 0) == 0; }
+
+std::string UnitJson(const FoundUnit& unit, const std::string& before, const std::string& after) {
+    const auto& columns = UnitColumns();
+    const auto fields = UnitFields(unit);
+    std::string text = "{" + before;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        text += (i ? ", " : "") + JsonString(columns[i]) + ": ";
+        text += IsNumberColumn(columns[i]) ? fields[i] : JsonString(fields[i]);
+    }
+    return text + after + "}";
+}
+
 void WriteUnits(FILE* out, Format format, const std::vector<FoundUnit>& units) {
     switch (format) {
         case Format::CSV:
@@ -103,6 +119,9 @@ void WriteUnits(FILE* out, Format format, const std::vector<FoundUnit>& units) {
             break;
         case Format::JSON:
             WriteJson(out, units);
+            break;
+        case Format::JSONL:
+            WriteJsonLines(out, units);
             break;
         case Format::TABLE:
             WriteTable(out, units);

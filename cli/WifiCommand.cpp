@@ -118,15 +118,9 @@ bool FieldBytes(const std::string& what, const std::string& utf8, std::string& b
 }  // namespace
 
 int RunWifi(const std::vector<std::string>& argv, const Io& io) {
-    std::vector<OptionDef> defs = LinkOptionDefs();
-    defs.insert(defs.end(), {{"--timeout", true, false},
-                             {"--connection", true, false},
-                             {"--user", true, false},
-                             {"--password-file", true, false},
-                             {"--password-stdin", false, false}});
     Args args;
     std::string error;
-    if (!ParseArgs(argv, defs, args, error)) return UsageError(io, "wifi", error);
+    if (!ParseArgs(argv, CommandOptions("wifi"), args, error)) return UsageError(io, "wifi", error);
     Mac mac;
     if (const int s = ReadMacArgument(io, "wifi", args, mac); s != status::OK) return s;
 

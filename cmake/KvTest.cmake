@@ -30,7 +30,10 @@ function(kv_add_test name)
     set(cmd ${launcher} ${cmd})
   endif()
   add_test(NAME ${name} COMMAND ${cmd})
+  # kvctl scan keeps its units in the cache folder: the build tree's, not
+  # the home of whoever runs the tests.
   set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8"
+          "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/Testing/cache"
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(TARGET kvunit)
@@ -80,7 +83,7 @@ function(kv_add_bench name)
     set(cmd ${PROJECT_SOURCE_DIR}/scripts/netns-run ${cmd})
   endif()
   add_test(NAME ${name} COMMAND ${cmd})
-  set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
+  set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8" "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/Testing/cache")
   if(TARGET kvunit)
     list(APPEND env "KVUNIT=$<TARGET_FILE:kvunit>")
     add_dependencies(${name} kvunit)

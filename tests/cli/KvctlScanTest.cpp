@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandTable.h"
 #include "cli/UnitTable.h"
 #include "tests/support/Kvctl.h"
 #include "tests/support/Kvunit.h"
+#include "tests/support/Program.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -97,7 +99,7 @@ protected:
     }
 };
 
-TEST_F(KvctlScan, EveryFieldInAllThreeFormats) {
+TEST_F(KvctlScan, EveryFieldInEveryFormat) {
     TempFile file(UNITS);
     Kvunit unit({"--file", file.path()});
     ASSERT_TRUE(unit.Start()) << unit.error();
@@ -126,6 +128,20 @@ TEST_F(KvctlScan, EveryFieldInAllThreeFormats) {
         }
         EXPECT_EQ(u["card"].toString().toStdString(), "kv0");
     }
+
+    // JSON lines: the same objects, one a line, each whole on its own.
+    const auto jsonl = RunKvctl({"scan", "--format", "jsonl", "--time", "0.5"});
+    ASSERT_EQ(jsonl.exitCode, 0) << jsonl.err;
+    std::istringstream lines(jsonl.out);
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) {
+        const auto one = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+        ASSERT_LT(n, units.size());
+        EXPECT_EQ(one.object(), units[n].toObject()) << line;
+    }
+    EXPECT_EQ(n, 3) << jsonl.out;
+    EXPECT_EQ(jsonl.out.back(), '\n');
 
     // CSV: the default when standard output is no terminal.
     const auto csv = RunKvctl({"scan", "--time", "0.5"});
@@ -192,7 +208,7 @@ TEST_F(KvctlScan, StrayAndForeignDatagramsHideNoUnit) {
 }
 
 TEST_F(KvctlScan, NoUnitHasAStatusOfItsOwn) {
-    for (const char* format : {"csv", "json", "table"}) {
+    for (const char* format : {"csv", "json", "jsonl", "table"}) {
         const auto r = RunKvctl({"scan", "--format", format, "--time", "0.3"});
         EXPECT_EQ(r.exitCode, 3) << format;
         EXPECT_NE(r.err.find("kvctl: no unit answered (2 requests in 0.3 s through kv0)"),
@@ -235,12 +251,24 @@ TEST_F(KvctlScan, UsageErrorsSayWhatAndSendNothing) {
         {{}, "kvctl: which command?"},
         {{"bogus"}, "kvctl: unknown command 'bogus'"},
         {{"--bogus"}, "kvctl: unknown option '--bogus'"},
-        {{"scan", "--format", "xml"}, "kvctl scan: --format is table, csv or json, not 'xml'"},
+        {{"scan", "--format", "xml"},
+         "kvctl scan: --format is table, csv, json or jsonl, not 'xml'"},
         {{"scan", "--time", "0"}, "--time wants seconds from 0.1 to 600, not '0'"},
         {{"scan", "--time", "2", "--time", "3"}, "option --time is given twice"},
         {{"scan", "now"}, "unexpected argument 'now'"},
         {{"scan", "--interface", "nosuch0"}, "--interface nosuch0: no network card of that name"},
         {{"scan", "--timeout", "1"}, "unknown option '--timeout'"},
+        {{"scan", "--interval", "3"}, "--interval goes with --watch"},
+        {{"scan", "--count", "1"}, "--count goes with --watch"},
+        {{"scan", "--watch", "--format", "csv"}, "not whole scans as csv or json"},
+        {{"scan", "--watch", "--interval", "0.5"}, "--interval wants seconds from 1"},
+        {{"scan", "--watch", "--interval", "2", "--time", "2"},
+         "--interval (2.0 s) must be longer than a round's scan, --time (2.0 s)"},
+        {{"scan", "--watch", "--interval", "1"},
+         "--interval (1.0 s) must be longer than a round's scan, --time (1.0 s)"},
+        {{"scan", "--watch", "--missing", "0"}, "--missing wants rounds from 1 to 1000, not '0'"},
+        {{"scan", "--watch", "--count", "-3"}, "--count wants a number of events from 1"},
+        {{"scan", "--watch", "--duration", "0"}, "--duration wants seconds from 1, not '0'"},
         {{"set"}, "kvctl set: which unit?"},
         {{"set", "00:0A:3B"}, "'00:0A:3B' is not a MAC address"},
         {{"set", mac}, "nothing to change"},
@@ -303,6 +331,53 @@ std::string ReadManPage() {
 }
 
 // Output that never reached its file is a failure, not a success.
+// Each scan keeps its units for the shell completions, replacing the file in
+// one step; where it cannot, nothing the scan prints or returns changes.
+TEST_F(KvctlScan, KeepsItsUnitsForCompletionQuietly) {
+    Kvunit unit({"--units", "3"});
+    ASSERT_TRUE(unit.Start()) << unit.error();
+    kvtest::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    TempFile notAFolder("a file where a folder should be\n");
+    const std::string three =
+        "00:0A:3B:00:00:01\t192.168.1.1\n00:0A:3B:00:00:02\t192.168.1.2\n"
+        "00:0A:3B:00:00:03\t192.168.1.3\n";
+    struct Case {
+        const char* what;
+        std::string xdg;   // XDG_CACHE_HOME
+        std::string home;  // HOME
+        std::string file;  // where the units land; "" for nowhere
+    };
+    const Case cases[] = {
+        {"a missing folder is made", dir.path() + "/xdg/deep", "/nonexistent",
+         dir.path() + "/xdg/deep/kvctl/units"},
+        {"a relative XDG_CACHE_HOME counts as unset", "relative/cache", dir.path() + "/home",
+         dir.path() + "/home/.cache/kvctl/units"},
+        {"a folder that cannot be made", notAFolder.path() + "/cache", "/nonexistent", ""},
+    };
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    std::string firstOut;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("XDG_CACHE_HOME", c.xdg.c_str(), 1);
+        setenv("HOME", c.home.c_str(), 1);
+        const auto r = RunKvctl({"scan", "--format", "csv", "--time", "0.3"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        if (firstOut.empty()) firstOut = r.out;
+        EXPECT_EQ(r.out, firstOut) << "the cache changes nothing of the output";
+        if (c.file.empty()) continue;
+        EXPECT_EQ(kvtest::ReadFile(c.file), three);
+        // Only the file: the temporary one it was written as is gone.
+        const std::string folder = c.file.substr(0, c.file.rfind('/'));
+        EXPECT_EQ(kvtest::RunProgram({"ls", "-A", folder}).out, "units\n");
+    }
+    setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(KvctlScan, AnOutputThatCannotBeWrittenFails) {
     const std::string kvctl = std::getenv("KVCTL");
     for (const char* args : {"--version", "--help", "help apply"}) {
@@ -357,6 +432,9 @@ TEST_F(KvctlScan, HelpManPageAndVersionAgree) {
         }
         // Each option the help names is in the man page too.
         const auto own = RunKvctl({"help", command});
+        // Each option the command takes is in its help.
+        for (const kvcli::OptionDef& o : kvcli::CommandOptions(command))
+            EXPECT_NE(own.out.find(o.name), std::string::npos) << command << " " << o.name;
         std::istringstream words(own.out);
         for (std::string w; words >> w;) {
             if (w.rfind("--", 0) != 0 || w.size() < 4) continue;

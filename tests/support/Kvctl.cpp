@@ -68,6 +68,9 @@ KvctlProcess::KvctlProcess(const std::vector<std::string>& args, const std::stri
             in[0] = err[1];
         }
         if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
+        // As a shell leaves it, whatever the test ignores: a write to a pipe
+        // whose reader has gone then ends kvctl unless it takes care.
+        signal(SIGPIPE, SIG_DFL);
         execv(cargv[0], cargv.data());
         std::fprintf(stderr, "cannot run %s: %s\n", cargv[0], std::strerror(errno));
         _exit(127);
@@ -124,6 +127,29 @@ void KvctlProcess::Pump(int timeoutMs) {
             (i == 0 ? m_outOpen : m_errOpen) = false;
         }
     }
+}
+
+bool KvctlProcess::WaitForOut(const std::string& text, int timeoutMs, size_t times) {
+    const double until = Now() + timeoutMs / 1000.0;
+    auto seen = [&] {
+        size_t n = 0;
+        for (size_t at = m_run.out.find(text); at != std::string::npos;
+             at = m_run.out.find(text, at + text.size()))
+            ++n;
+        return n;
+    };
+    while (seen() < times) {
+        const int left = int((until - Now()) * 1000);
+        if (left <= 0 || (!m_outOpen && !m_errOpen)) return false;
+        Pump(left);
+    }
+    return true;
+}
+
+void KvctlProcess::CloseOut() {
+    if (m_out >= 0) close(m_out);
+    m_out = -1;
+    m_outOpen = false;
 }
 
 bool KvctlProcess::WaitForErr(const std::string& text, int timeoutMs) {

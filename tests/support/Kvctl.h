@@ -42,11 +42,21 @@ public:
 
     // False when it could not be started; Finish() then says why in err.
     bool Started() const { return m_pid > 0; }
+    // Its process id while it runs (for a benchmark that reads /proc).
+    pid_t Pid() const { return m_pid; }
     bool Signal(int sig);
     // IN_AND_ERR: keys typed at its terminal ("\r" is Enter).
     bool Type(const std::string& keys);
     // Until standard error holds text, or timeoutMs has passed.
     bool WaitForErr(const std::string& text, int timeoutMs);
+    // Until standard output holds text the given number of times, or
+    // timeoutMs has passed.
+    bool WaitForOut(const std::string& text, int timeoutMs, size_t times = 1);
+    // What standard output has shown so far.
+    const std::string& Out() const { return m_run.out; }
+    // Closes the test's end of standard output, as a reader that has gone
+    // (`| head`) does.
+    void CloseOut();
     // Waits for the end (SIGKILL after timeoutMs, counted from the start).
     KvctlRun Finish(int timeoutMs = 30000);
     // IN_AND_ERR: whether the terminal echoes what is typed, as the program

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,23 @@ bool TempFile::Write(const std::string& text) const {
 
 TempFile::~TempFile() {
     if (!m_path.empty()) unlink(m_path.c_str());
+}
+
+TempDir::TempDir() {
+    char name[] = "/tmp/kvtest-XXXXXX";
+    if (mkdtemp(name)) m_path = name;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace kvtest

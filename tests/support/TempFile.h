@@ -1,6 +1,7 @@
 #pragma once
 // A file under /tmp holding the given text (kvunit's unit files, kvctl's
-// files of units and results), removed with the object.
+// files of units and results), removed with the object; and a folder under
+// /tmp, removed with all it holds.
 #include <string>
 
 namespace kvtest {
@@ -22,5 +23,22 @@ public:
 private:
     std::string m_path;
 };
+
+class TempDir {
+public:
+    // path() stays empty when the folder could not be made.
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The whole of a file, "" when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 }  // namespace kvtest
