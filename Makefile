@@ -5,6 +5,9 @@ DEB_DIR    ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+# Most tests wait on timers and on simulated units more than they compute,
+# so one more test than there are cores ends the suite sooner.
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) + 1 )))
 CMAKE_GEN  := -G Ninja
 
 .PHONY: all deps build install asan fuzz-build test test-plain test-asan test-fuzz fuzz demo \
@@ -52,10 +55,10 @@ fuzz-build: deps stage-fuzz-build $(FUZZ_BUILD)/build.ninja
 test: test-plain test-asan test-fuzz stage-done
 
 test-plain: build stage-test-plain
-	cd $(BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest -LE bench --output-on-failure -j $(TEST_JOBS)
 
 test-asan: asan stage-test-asan
-	cd $(ASAN_BUILD) && ctest -LE bench --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest -LE bench --output-on-failure -j $(TEST_JOBS)
 
 test-fuzz: fuzz-build stage-test-fuzz
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -76,6 +79,7 @@ demo: build
 	@scripts/demo
 
 bench: build
+	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	cd $(BUILD) && ctest -L bench --verbose
 
 # The Debian packages (debian/), built by dpkg-buildpackage into $(DEB_DIR)/.

@@ -1,4 +1,5 @@
-# kv_add_test(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [TWO_CARDS] [GUI] [WAYLAND] [TIMEOUT s])
+# kv_add_test(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [TWO_CARDS] [GUI] [WAYLAND]
+#             [TIMEOUT s] [SECONDS s])
 #
 # One GoogleTest program registered with ctest. NETNS runs it inside a private
 # two-host network made by scripts/netns-run (TWO_CARDS: the computer has two
@@ -11,9 +12,10 @@
 # paths of the simulator and of kvctl, and runs with the offscreen Qt
 # platform unless WAYLAND says otherwise, in English: LC_ALL=C.UTF-8 and no
 # LANGUAGE (Qt and gettext would follow LANGUAGE even then); a test of
-# another language sets its own.
+# another language sets its own. SECONDS: about how long it runs, for a
+# test of ten seconds or more.
 function(kv_add_test name)
-  cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI;WAYLAND" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NETNS;TWO_CARDS;GUI;WAYLAND" "TIMEOUT;SECONDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(cmd $<TARGET_FILE:${name}>)
@@ -62,6 +64,11 @@ function(kv_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                        ENVIRONMENT_MODIFICATION "LANGUAGE=unset:"
                        SKIP_RETURN_CODE 77 LABELS "${labels}")
+  # A machine that has not run the suite yet knows no test's length: the
+  # long ones, told, start first, so that the parallel runs end together.
+  if(T_SECONDS)
+    set_tests_properties(${name} PROPERTIES COST ${T_SECONDS})
+  endif()
   if((T_NETNS OR T_TWO_CARDS) AND TARGET kvunit)
     add_dependencies(${name} kvunit)
   endif()
@@ -72,12 +79,14 @@ endfunction()
 
 # kv_add_bench(NAME SOURCES a.cpp ... LIBS lib ... [NETNS] [GUI])
 #
-# A benchmark program: built with everything else, run only by `make bench`
-# (ctest label "bench"), never by `make test`. It prints its own figures.
+# A benchmark program: built and run only by `make bench` (the target
+# benchmarks, ctest label "bench"), never by `make test`. It prints its own
+# figures.
 function(kv_add_bench name)
   cmake_parse_arguments(B "NETNS;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
+  add_dependencies(benchmarks ${name})
   set(cmd $<TARGET_FILE:${name}>)
   if(B_NETNS)
     set(cmd ${PROJECT_SOURCE_DIR}/scripts/netns-run ${cmd})
