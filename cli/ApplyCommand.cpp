@@ -221,9 +221,11 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
         const FileRow& row = rows[i];
         Outcome o;
         if (!current.count(row.mac)) {
-            const char* text = "did not answer a scan of {seconds}";
-            const Fill scan = {{"seconds", FormatSeconds(link.scanSeconds)}};
-            o = {"not-found", TrFor(Language::ENGLISH, text, scan), Tr(text, scan)};
+            auto why = [&](Language language) {
+                return TrFor(language, "did not answer a scan of {seconds}",
+                             {{"seconds", FormatSeconds(link.scanSeconds)}});
+            };
+            o = {"not-found", why(Language::ENGLISH), why(Language::USER)};
         } else {
             // The exchange cannot be woken either: a signal during it ends the
             // run from the handler, which records this row as interrupted.

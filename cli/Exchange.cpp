@@ -39,10 +39,13 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
                          : socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT, cards.cards);
     if (sent != len) {
         const int err = errno;
-        const char* text = "cannot send the command: {reason}";
-        r.error = Tr(text, {{"reason", ErrorText(err)}});
-        r.englishError =
-            TrFor(Language::ENGLISH, text, {{"reason", ErrorText(err, Language::ENGLISH)}});
+        // Written once, so that the translation tools find it.
+        auto why = [&](Language language) {
+            return TrFor(language, "cannot send the command: {reason}",
+                         {{"reason", ErrorText(err, language)}});
+        };
+        r.error = why(Language::USER);
+        r.englishError = why(Language::ENGLISH);
         return r;
     }
     const auto start = Clock::now();
