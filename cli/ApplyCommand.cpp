@@ -7,6 +7,7 @@
 #include "cli/Exchange.h"
 #include "cli/Signals.h"
 #include "cli/Status.h"
+#include "cli/Translate.h"
 #include "cli/UnitFile.h"
 #include "cli/UnitTable.h"
 #include "wire/Commands.h"
@@ -30,10 +31,22 @@ bool ReadWhole(FILE* in, std::string& text) {
     return !std::ferror(in);
 }
 
+// The results file reads the same on every machine: its result and reason
+// are English. People read them in their own words on the terminal.
 struct Outcome {
     const char* result;  // acknowledged, not-acknowledged, not-found, not-sent
-    std::string reason;
+    std::string reason;  // for the file
+    std::string shown;   // the reason for people
 };
+
+// The result as people read it.
+std::string ResultShown(const char* result) {
+    const std::string r = result;
+    if (r == "acknowledged") return TrC("apply result", "acknowledged");
+    if (r == "not-acknowledged") return TrC("apply result", "not-acknowledged");
+    if (r == "not-found") return TrC("apply result", "not-found");
+    return TrC("apply result", "not-sent");
+}
 
 struct FileCloser {
     void operator()(FILE* f) const {
@@ -72,8 +85,11 @@ public:
     // Says once, when a write fails, which outcomes the file lacks.
     void Row(const Io& io, const FileRow& row, const std::string& text) {
         if (!Writing() || Put(text)) return;
-        Say(io, "cannot write " + m_path + ": " + std::strerror(errno) +
-                    "; it lacks the outcomes from line " + std::to_string(row.line) + " on");
+        const int error = errno;
+        Say(io, Tr("cannot write {file}: {reason}; it lacks the outcomes from line {line} on",
+                   {{"file", m_path},
+                    {"reason", std::strerror(error)},
+                    {"line", std::to_string(row.line)}}));
         m_failed = true;
     }
 
@@ -81,7 +97,11 @@ public:
     bool Close(const Io& io) {
         if (!m_file) return !m_failed;
         const bool closed = std::fclose(m_file.release()) == 0;
-        if (!closed && !m_failed) Say(io, "cannot write " + m_path + ": " + std::strerror(errno));
+        if (!closed && !m_failed) {
+            const int error = errno;
+            Say(io, Tr("cannot write {file}: {reason}",
+                       {{"file", m_path}, {"reason", std::strerror(error)}}));
+        }
         return closed && !m_failed;
     }
 
@@ -103,11 +123,11 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
     if (!ParseArgs(argv, CommandOptions("apply"), args, error))
         return UsageError(io, "apply", error);
     if (args.positional.size() != 1)
-        return UsageError(io, "apply",
-                          args.positional.empty()
-                              ? "which file? Give the file of units (- for "
-                                "standard input)"
-                              : "one file only, not also '" + args.positional[1] + "'");
+        return UsageError(
+            io, "apply",
+            args.positional.empty()
+                ? Tr("which file? Give the file of units (- for standard input)")
+                : Tr("one file only, not also '{text}'", {{"text", args.positional[1]}}));
     const std::string path = args.positional[0];
     LinkOptions link;
     if (const int s = ReadLinkOptions(io, "apply", args, link); s != status::OK) return s;
@@ -115,20 +135,25 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
     std::string text;
     if (path == "-") {
         if (!ReadWhole(io.in, text))
-            return UsageError(io, "apply", "cannot read standard input (or it is over 16 MiB)");
+            return UsageError(io, "apply", Tr("cannot read standard input (or it is over 16 MiB)"));
     } else {
         std::unique_ptr<FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-        if (!in)
-            return UsageError(io, "apply", "cannot read " + path + ": " + std::strerror(errno));
+        if (!in) {
+            const int error = errno;
+            return UsageError(io, "apply",
+                              Tr("cannot read {file}: {reason}",
+                                 {{"file", path}, {"reason", std::strerror(error)}}));
+        }
         if (!ReadWhole(in.get(), text))
-            return UsageError(io, "apply", "cannot read " + path + " (or it is over 16 MiB)");
+            return UsageError(io, "apply",
+                              Tr("cannot read {file} (or it is over 16 MiB)", {{"file", path}}));
     }
-    const std::string name = path == "-" ? "standard input" : path;
+    const std::string name = path == "-" ? Tr("standard input") : path;
     std::vector<FileRow> rows;
     std::vector<std::string> errors;
     if (!ReadUnitFile(text, rows, errors)) {
         for (const std::string& e : errors) Say(io, name + ": " + e);
-        Say(io, name + ": nothing was sent, since the file has a bad row");
+        Say(io, Tr("{file}: nothing was sent, since the file has a bad row", {{"file", name}}));
         return status::REFUSED;
     }
     // Opened, and its header written, before anything is sent, so a path
@@ -137,7 +162,8 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
     if (const auto r = args.Value("--results")) {
         std::string why;
         if (!results.Open(*r, why))
-            return UsageError(io, "apply", "cannot write " + *r + ": " + why);
+            return UsageError(io, "apply",
+                              Tr("cannot write {file}: {reason}", {{"file", *r}, {"reason", why}}));
     }
     // From here a signal ends the run only once what is decided is kept.
     SignalCatcher signals;
@@ -150,7 +176,8 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
     for (const FileRow& row : rows) request.wanted.push_back(row.mac);
     ScanReport report;
     // The scan cannot be woken: a signal ends it where it is.
-    const std::string scanWords = "kvctl: apply: interrupted during the scan; nothing was sent\n";
+    const std::string scanWords =
+        "kvctl: " + Tr("apply: interrupted during the scan; nothing was sent") + "\n";
     signals.Arm({{errHandle, scanWords.data(), scanWords.size()}});
     const int scanned = Scan(request, report, error);
     signals.Disarm();
@@ -174,13 +201,15 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
         if (it == current.end()) continue;
         settings[i] = Merged(*it->second, rows[i].changes);
         if (const auto why = PortRuleMessage(settings[i], rows[i].changes)) {
-            Say(io, name + ": line " + std::to_string(rows[i].line) + ": " + MacText(rows[i].mac) +
-                        ": " + *why);
+            Say(io, Tr("{file}: line {line}: {mac}: {why}", {{"file", name},
+                                                             {"line", std::to_string(rows[i].line)},
+                                                             {"mac", MacText(rows[i].mac)},
+                                                             {"why", *why}}));
             refused = true;
         }
     }
     if (refused) {
-        Say(io, name + ": nothing was sent, since a row breaks a port rule");
+        Say(io, Tr("{file}: nothing was sent, since a row breaks a port rule", {{"file", name}}));
         results.Close(io);
         return status::REFUSED;
     }
@@ -192,16 +221,25 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
         const FileRow& row = rows[i];
         Outcome o;
         if (!current.count(row.mac)) {
-            o = {"not-found", "did not answer a scan of " + FormatSeconds(link.scanSeconds)};
+            auto why = [&](Language language) {
+                return TrFor(language, "did not answer a scan of {seconds}",
+                             {{"seconds", FormatSeconds(link.scanSeconds)}});
+            };
+            o = {"not-found", why(Language::ENGLISH), why(Language::USER)};
         } else {
             // The exchange cannot be woken either: a signal during it ends the
             // run from the handler, which records this row as interrupted.
             const std::string rowWords = ResultRow(row, "not-acknowledged", INTERRUPTED);
             const std::string errWords =
-                "kvctl: apply: interrupted at line " + std::to_string(row.line) + ", " +
-                MacText(row.mac) + ", which the command may have reached; " +
-                std::to_string(acknowledged) + " of " + std::to_string(rows.size()) +
-                " acknowledged before; nothing was sent to the rows after it\n";
+                "kvctl: " +
+                Tr("apply: interrupted at line {line}, {mac}, which the command may have "
+                   "reached; {done} of {all} acknowledged before; nothing was sent to the rows "
+                   "after it",
+                   {{"line", std::to_string(row.line)},
+                    {"mac", MacText(row.mac)},
+                    {"done", std::to_string(acknowledged)},
+                    {"all", std::to_string(rows.size())}}) +
+                "\n";
             signals.Arm(
                 {{results.Handle(), rowWords.data(), results.Writing() ? rowWords.size() : 0},
                  {errHandle, errWords.data(), errWords.size()}});
@@ -210,32 +248,37 @@ int RunApply(const std::vector<std::string>& argv, const Io& io) {
                                                      link.cards, link.timeout);
             signals.Disarm();
             if (r.outcome == ExchangeReport::ACKNOWLEDGED) {
-                o = {"acknowledged", ""};
+                o = {"acknowledged", "", ""};
                 ++acknowledged;
             } else {
                 o = {r.outcome == ExchangeReport::NOT_SENT ? "not-sent" : "not-acknowledged",
+                     FailureReason(r, link.timeout, Language::ENGLISH),
                      FailureReason(r, link.timeout)};
             }
         }
         results.Row(io, row, ResultRow(row, o.result, o.reason));
         if (io.errTerminal)
             std::fprintf(io.err, "[%zu/%zu] %s %s%s%s\n", i + 1, rows.size(),
-                         MacText(row.mac).c_str(), o.result, o.reason.empty() ? "" : ": ",
-                         o.reason.c_str());
+                         MacText(row.mac).c_str(), ResultShown(o.result).c_str(),
+                         o.shown.empty() ? "" : ": ", o.shown.c_str());
         outcomes.push_back(o);
     }
 
     const int sig = signals.Received();
     if (sig && outcomes.size() < rows.size())
-        Say(io, std::string("apply: interrupted by ") + SignalName(sig) + " before line " +
-                    std::to_string(rows[outcomes.size()].line) +
-                    "; nothing was sent to it or the rows after it");
-    Say(io, "apply: " + std::to_string(acknowledged) + " of " + std::to_string(rows.size()) +
-                " unit" + (rows.size() == 1 ? "" : "s") + " acknowledged");
+        Say(io, Tr("apply: interrupted by {signal} before line {line}; nothing was sent to it or "
+                   "the rows after it",
+                   {{"signal", SignalName(sig)},
+                    {"line", std::to_string(rows[outcomes.size()].line)}}));
+    Say(io, TrN("apply: {done} of {n} unit acknowledged", "apply: {done} of {n} units acknowledged",
+                rows.size(), {{"done", std::to_string(acknowledged)}}));
     for (size_t i = 0; i < outcomes.size(); ++i)
         if (std::strcmp(outcomes[i].result, "acknowledged") != 0)
-            Say(io, "failed: line " + std::to_string(rows[i].line) + ": " + MacText(rows[i].mac) +
-                        ": " + outcomes[i].result + ": " + outcomes[i].reason);
+            Say(io, Tr("failed: line {line}: {mac}: {result}: {reason}",
+                       {{"line", std::to_string(rows[i].line)},
+                        {"mac", MacText(rows[i].mac)},
+                        {"result", ResultShown(outcomes[i].result)},
+                        {"reason", outcomes[i].shown}}));
     const bool kept = results.Close(io);
     if (sig) EndBySignal(sig);
     if (!kept) return status::FAILED;

@@ -1,5 +1,7 @@
 #include "cli/Args.h"
 
+#include "cli/Translate.h"
+
 namespace kvcli {
 
 bool Args::Has(const std::string& name) const {
@@ -49,22 +51,22 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<OptionDef
         for (const OptionDef& s : defs)
             if (name == s.name) known = &s;
         if (!known) {
-            error = "unknown option '" + arg + "'";
+            error = Tr("unknown option '{option}'", {{"option", arg}});
             return false;
         }
         if (!known->takesValue && hasValue) {
-            error = "option " + name + " takes no value";
+            error = Tr("option {option} takes no value", {{"option", name}});
             return false;
         }
         if (known->takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
-                error = "option " + name + " needs a value";
+                error = Tr("option {option} needs a value", {{"option", name}});
                 return false;
             }
             value = args[++i];
         }
         if (!known->repeatable && parsed.Has(name)) {
-            error = "option " + name + " is given twice";
+            error = Tr("option {option} is given twice", {{"option", name}});
             return false;
         }
         parsed.options.emplace_back(name, value);

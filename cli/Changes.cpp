@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cli/Translate.h"
 #include "wire/Messages.h"
 #include "wire/Names.h"
 #include "wire/PortRules.h"
@@ -25,18 +26,27 @@ std::optional<std::string> PortRuleMessage(const kv::UnitSettings& s, const Chan
     // but a unit may report it; the wizard's form would refuse it on reading.
     for (size_t k = 0; k < 4; ++k) {
         if (ports[k] == 0)
-            return "port" + std::to_string(k + 1) +
-                   ": the unit reports TCP port 0: " + kv::RangeMessage(1, 65535) +
-                   " Give --port " + std::to_string(k + 1) + "=TCP (or a port in the file).";
+            //: port{n} is the column of the file; {range} the wizard's own sentence.
+            return Tr(
+                "port{n}: the unit reports TCP port 0: {range} Give --port {n}=TCP (or a "
+                "port in the file).",
+                {{"n", std::to_string(k + 1)},
+                 {"range",
+                  kv::RangeMessage(1, 65535, TrShared(kv::MESSAGES_CONTEXT, kv::RANGE_MESSAGE))}});
     }
     const auto failure = kv::CheckTcpPorts(ports);
     if (!failure) return std::nullopt;
     const size_t k = size_t(failure->portIndex);
-    std::string line = failure->text;
-    if (std::strcmp(failure->caption, "Error") != 0) line += std::string(" ") + failure->caption;
-    line += " (port" + std::to_string(k + 1) + " is " + std::to_string(ports[k]);
-    if (!c.port[k]) line += ", as the unit reports it";
-    return line + ")";
+    // The wizard's message box says the text under its caption; a line says
+    // both, unless the caption is the plain "Error".
+    std::string rule = TrShared(kv::PORT_RULES_CONTEXT, failure->text);
+    if (std::strcmp(failure->caption, "Error") != 0)
+        rule += " " + TrShared(kv::PORT_RULES_CONTEXT, failure->caption);
+    const Fill values = {
+        {"rule", rule}, {"n", std::to_string(k + 1)}, {"port", std::to_string(ports[k])}};
+    //: {rule} is the wizard's message; port{n} the column of the file.
+    if (c.port[k]) return Tr("{rule} (port{n} is {port})", values);
+    return Tr("{rule} (port{n} is {port}, as the unit reports it)", values);
 }
 
 namespace {
@@ -49,7 +59,9 @@ std::string Differences(const kv::UnitSettings& now, const kv::UnitSettings& wan
     std::string text;
     auto add = [&](const std::string& field, const std::string& is, const std::string& was) {
         if (is == was) return;
-        text += (text.empty() ? "" : ", ") + field + " " + is + " (not " + was + ")";
+        //: {field} is a column's name (ip, port2, type3, ...), as the CSV has it.
+        text += (text.empty() ? "" : ", ") + Tr("{field} {now} (not {wanted})",
+                                                {{"field", field}, {"now", is}, {"wanted", was}});
     };
     add("ip", Quad4(now.ipAddress), Quad4(wanted.ipAddress));
     add("netmask", Quad4(now.netmask), Quad4(wanted.netmask));

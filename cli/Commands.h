@@ -20,6 +20,9 @@ int RunDoctor(const std::vector<std::string>& args, const Io& io);
 
 // "kvctl set: why (see kvctl set --help)", and status::USAGE.
 int UsageError(const Io& io, const std::string& command, const std::string& why);
+// "--time wants seconds from 0.1 to 600, not 'given'"
+std::string SecondsWanted(const char* option, const char* min, const char* max,
+                          const std::string& given);
 // "kvctl: message"
 void Say(const Io& io, const std::string& message);
 // The message, then that nothing was sent: "...; nothing was sent", or

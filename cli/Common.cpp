@@ -3,13 +3,24 @@
 #include <cstring>
 
 #include "cli/Status.h"
+#include "cli/Translate.h"
 
 namespace kvcli {
 
 int UsageError(const Io& io, const std::string& command, const std::string& why) {
     const std::string name = command.empty() ? "kvctl" : "kvctl " + command;
-    std::fprintf(io.err, "%s: %s (see %s --help)\n", name.c_str(), why.c_str(), name.c_str());
+    //: {name} is "kvctl" or "kvctl COMMAND"; {why} one of kvctl's messages.
+    const std::string line =
+        Tr("{name}: {why} (see {name} --help)", {{"name", name}, {"why", why}});
+    std::fprintf(io.err, "%s\n", line.c_str());
     return status::USAGE;
+}
+
+std::string SecondsWanted(const char* option, const char* min, const char* max,
+                          const std::string& given) {
+    //: {min} and {max} are written as kvctl reads them: 0.1, not 0,1.
+    return Tr("{option} wants seconds from {min} to {max}, not '{value}'",
+              {{"option", option}, {"min", min}, {"max", max}, {"value", given}});
 }
 
 void Say(const Io& io, const std::string& message) {
@@ -17,21 +28,20 @@ void Say(const Io& io, const std::string& message) {
 }
 
 std::string NothingSent(const std::string& message) {
-    if (!message.empty() && message.back() == '.') return message + " Nothing was sent.";
-    return message + "; nothing was sent";
+    if (!message.empty() && message.back() == '.')
+        return Tr("{message} Nothing was sent.", {{"message", message}});
+    return Tr("{message}; nothing was sent", {{"message", message}});
 }
 
 int ReadLinkOptions(const Io& io, const std::string& command, const Args& args, LinkOptions& out) {
     LinkOptions n;
     if (const auto t = args.Value("--time")) {
         if (!ParseSeconds(*t, 0.1, 600, n.scanSeconds))
-            return UsageError(io, command,
-                              "--time wants seconds from 0.1 to 600, not '" + *t + "'");
+            return UsageError(io, command, SecondsWanted("--time", "0.1", "600", *t));
     }
     if (const auto t = args.Value("--timeout")) {
         if (!ParseSeconds(*t, 0.1, 600, n.timeout))
-            return UsageError(io, command,
-                              "--timeout wants seconds from 0.1 to 600, not '" + *t + "'");
+            return UsageError(io, command, SecondsWanted("--timeout", "0.1", "600", *t));
     }
     std::string error;
     bool unknown = false;
@@ -45,14 +55,14 @@ int ReadLinkOptions(const Io& io, const std::string& command, const Args& args, 
 }
 
 int ReadMacArgument(const Io& io, const std::string& command, const Args& args, Mac& out) {
-    if (args.positional.empty()) return UsageError(io, command, "which unit? Give its MAC address");
+    if (args.positional.empty())
+        return UsageError(io, command, Tr("which unit? Give its MAC address"));
     if (args.positional.size() > 1)
-        return UsageError(io, command,
-                          "one MAC address only, not also '" + args.positional[1] + "'");
+        return UsageError(
+            io, command,
+            Tr("one MAC address only, not also '{text}'", {{"text", args.positional[1]}}));
     if (!ParseMac(args.positional[0], out))
-        return UsageError(io, command,
-                          "'" + args.positional[0] +
-                              "' is not a MAC address (six hexadecimal bytes: 00:0A:3B:F1:02:7C)");
+        return UsageError(io, command, NotMacMessage(args.positional[0]));
     return status::OK;
 }
 
@@ -60,20 +70,23 @@ void ReportScanTrouble(const Io& io, const ScanReport& r) {
     const int ignored = r.wrongLength + r.notReply + r.otherCard;
     if (ignored > 0) {
         std::string parts;
-        auto part = [&](int n, const char* what) {
-            if (n) parts += (parts.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+        auto part = [&](int n, const std::string& what) {
+            if (n) parts += (parts.empty() ? "" : ", ") + what;
         };
-        part(r.wrongLength, "not 31 bytes long");
-        part(r.notReply, "not beginning \"KVC\"");
-        part(r.otherCard, "from another card than --interface chose");
-        Say(io, std::to_string(ignored) + " datagram" + (ignored == 1 ? "" : "s") +
-                    " ignored, not being one reply each: " + parts);
+        part(r.wrongLength, Tr("{n} not 31 bytes long", {{"n", std::to_string(r.wrongLength)}}));
+        part(r.notReply, Tr("{n} not beginning \"KVC\"", {{"n", std::to_string(r.notReply)}}));
+        part(r.otherCard, Tr("{n} from another card than --interface chose",
+                             {{"n", std::to_string(r.otherCard)}}));
+        Say(io, TrN("{n} datagram ignored, not being one reply each: {parts}",
+                    "{n} datagrams ignored, not being one reply each: {parts}",
+                    (unsigned long)ignored, {{"parts", parts}}));
     }
     if (r.dropped > 0)
-        Say(io, "the kernel dropped " + std::to_string(r.dropped) +
-                    " datagrams for want of room: the receive buffer got " +
-                    std::to_string(r.receiveBuffer) +
-                    " bytes; units may be missing (kvctl doctor says how to raise it)");
+        Say(io, TrN("the kernel dropped {n} datagram for want of room: the receive buffer got "
+                    "{bytes} bytes; units may be missing (kvctl doctor says how to raise it)",
+                    "the kernel dropped {n} datagrams for want of room: the receive buffer got "
+                    "{bytes} bytes; units may be missing (kvctl doctor says how to raise it)",
+                    (unsigned long)r.dropped, {{"bytes", std::to_string(r.receiveBuffer)}}));
 }
 
 int FindUnit(const Io& io, const Mac& mac, const LinkOptions& link, FoundUnit& out) {
@@ -94,10 +107,12 @@ int FindUnit(const Io& io, const Mac& mac, const LinkOptions& link, FoundUnit& o
         }
     }
     ReportScanTrouble(io, report);
-    Say(io, MacText(mac) + " did not answer a scan of " + FormatSeconds(link.scanSeconds) + " (" +
-                std::to_string(report.units.size()) + " other unit" +
-                (report.units.size() == 1 ? "" : "s") +
-                " did); check its cable and power, or run kvctl doctor");
+    Say(io, TrN("{mac} did not answer a scan of {seconds} ({n} other unit did); check its cable "
+                "and power, or run kvctl doctor",
+                "{mac} did not answer a scan of {seconds} ({n} other units did); check its cable "
+                "and power, or run kvctl doctor",
+                report.units.size(),
+                {{"mac", MacText(mac)}, {"seconds", FormatSeconds(link.scanSeconds)}}));
     return status::NO_UNIT;
 }
 

@@ -16,6 +16,7 @@
 
 #include "cli/Firewall.h"
 #include "cli/Scanner.h"
+#include "cli/Translate.h"
 #include "net/Cards.h"
 #include "net/UdpSocket.h"
 #include "wire/Protocol.h"
@@ -55,36 +56,40 @@ int PrefixLength(in_addr mask) {
 }
 
 CheckSection Cards(const std::string& defaultCard) {
-    CheckSection s{"Network cards", {}};
+    CheckSection s{Tr("Network cards"), {}};
     const auto all = kvnet::ListCards();
     bool anyBroadcast = false;
     for (const kvnet::Card& c : all) {
         if (c.loopback) continue;
         const std::string where = c.name + ": " + kvnet::FormatAddress(c.address) + "/" +
                                   std::to_string(PrefixLength(c.netmask));
+        //: {card} is "eth0: 192.168.1.2/24", a card's name and address.
+        const Fill card = {{"card", where}, {"name", c.name}};
         if (!c.up) {
             s.findings.push_back(
-                {Finding::NOTE, where + ", down: no request goes out through it",
-                 "if the unit is cabled to it: sudo ip link set " + c.name + " up"});
+                {Finding::NOTE, Tr("{card}, down: no request goes out through it", card),
+                 Tr("if the unit is cabled to it: sudo ip link set {name} up", card)});
         } else if (!c.broadcast) {
-            s.findings.push_back({Finding::NOTE, where + ", up but cannot broadcast", ""});
+            s.findings.push_back({Finding::NOTE, Tr("{card}, up but cannot broadcast", card), ""});
         } else {
             anyBroadcast = true;
-            s.findings.push_back({Finding::OK,
-                                  where + ", up, can broadcast" +
-                                      (c.name == defaultCard ? "; holds the default route" : ""),
-                                  ""});
+            s.findings.push_back(
+                {Finding::OK,
+                 c.name == defaultCard
+                     ? Tr("{card}, up, can broadcast; holds the default route", card)
+                     : Tr("{card}, up, can broadcast", card),
+                 ""});
         }
     }
     if (!anyBroadcast)
         s.findings.push_back(
             {Finding::PROBLEM,
-             "no card with an IPv4 address is up and able to broadcast, so requests can only "
-             "follow the default route",
-             "cable a card to the units' segment, bring it up and give it an address (sudo ip link "
-             "set CARD up; your network settings)"});
+             Tr("no card with an IPv4 address is up and able to broadcast, so requests can only "
+                "follow the default route"),
+             Tr("cable a card to the units' segment, bring it up and give it an address (sudo ip "
+                "link set CARD up; your network settings)")});
     if (defaultCard.empty())
-        s.findings.push_back({Finding::NOTE, "no card holds a default route", ""});
+        s.findings.push_back({Finding::NOTE, Tr("no card holds a default route"), ""});
     return s;
 }
 
@@ -132,32 +137,37 @@ std::string PortHolder(uint16_t port) {
 }
 
 CheckSection Port() {
-    CheckSection s{"UDP port 3001", {}};
+    CheckSection s{Tr("UDP port 3001"), {}};
     kvnet::UdpSocket probe;
     const int err = probe.Open(kv::LOCAL_PORT);
     if (err == 0) {
-        s.findings.push_back({Finding::OK, "free", ""});
+        s.findings.push_back({Finding::OK, Tr("free"), ""});
     } else if (err == EADDRINUSE) {
         const std::string holder = PortHolder(kv::LOCAL_PORT);
+        //: {holder} is "PID 123 (kvwizard)".
         s.findings.push_back(
             {Finding::PROBLEM,
-             "taken by " + (holder.empty() ? "a program of another user" : holder) +
-                 ": the units' answers go to it, not to kvctl or the wizard",
-             holder.empty() ? "find it with: sudo ss -ulpn 'sport = :3001', then close it"
-                            : "close that program (the wizard, another kvctl, ...)"});
+             holder.empty() ? Tr("taken by a program of another user: the units' answers go to "
+                                 "it, not to kvctl or the wizard")
+                            : Tr("taken by {holder}: the units' answers go to it, not to kvctl or "
+                                 "the wizard",
+                                 {{"holder", holder}}),
+             holder.empty() ? Tr("find it with: sudo ss -ulpn 'sport = :3001', then close it")
+                            : Tr("close that program (the wizard, another kvctl, ...)")});
     } else {
-        s.findings.push_back({Finding::PROBLEM, kvnet::OpenError(kv::LOCAL_PORT, err), ""});
+        s.findings.push_back({Finding::PROBLEM, PortOpenError(err, 0), ""});
     }
     return s;
 }
 
 CheckSection ReversePath() {
-    CheckSection s{"Reverse-path filtering", {}};
+    CheckSection s{Tr("Reverse-path filtering"), {}};
     const int all = ReadNumber("/proc/sys/net/ipv4/conf/all/rp_filter", -1);
     for (const kvnet::Card& c : kvnet::BroadcastCards()) {
         const int own = ReadNumber("/proc/sys/net/ipv4/conf/" + c.name + "/rp_filter", -1);
         if (own < 0 || all < 0) {
-            s.findings.push_back({Finding::NOTE, c.name + ": rp_filter cannot be read", ""});
+            s.findings.push_back(
+                {Finding::NOTE, Tr("{card}: rp_filter cannot be read", {{"card", c.name}}), ""});
             continue;
         }
         // The kernel applies the larger of the two.
@@ -165,18 +175,22 @@ CheckSection ReversePath() {
         if (value == 1) {
             s.findings.push_back(
                 {Finding::PROBLEM,
-                 c.name + ": rp_filter is 1 (strict; all " + std::to_string(all) + ", " + c.name +
-                     " " + std::to_string(own) +
-                     "): the answers of a unit whose address lies on another subnet (a factory "
-                     "default, say) are dropped as martian",
+                 Tr("{card}: rp_filter is 1 (strict; all {all}, {card} {own}): the answers of a "
+                    "unit whose address lies on another subnet (a factory default, say) are "
+                    "dropped as martian",
+                    {{"card", c.name}, {"all", std::to_string(all)}, {"own", std::to_string(own)}}),
                  "sudo sysctl -w net.ipv4.conf.all.rp_filter=2 net.ipv4.conf." + c.name +
                      ".rp_filter=2"});
         } else {
-            s.findings.push_back({Finding::OK,
-                                  c.name + ": rp_filter is " + std::to_string(value) +
-                                      (value == 0 ? " (off)" : " (loose)") +
-                                      ": answers from any subnet come in",
-                                  ""});
+            const Fill values = {{"card", c.name}, {"value", std::to_string(value)}};
+            s.findings.push_back(
+                {Finding::OK,
+                 value == 0
+                     ? Tr("{card}: rp_filter is {value} (off): answers from any subnet come in",
+                          values)
+                     : Tr("{card}: rp_filter is {value} (loose): answers from any subnet come in",
+                          values),
+                 ""});
         }
     }
     return s;
@@ -251,22 +265,23 @@ FirewallTexts ReadFirewall() {
 // A card a VPN client or a tunnel brings up: by its hardware type, its
 // point-to-point flag, or the names such cards are given.
 std::string TunnelKind(const std::string& name, unsigned flags, unsigned short hatype) {
+    //: Each completes "tun0 is up and looks like ...".
     switch (hatype) {
         case ARPHRD_NONE:
-            return "a tunnel without link layer (tun, WireGuard)";
+            return Tr("a tunnel without link layer (tun, WireGuard)");
         case ARPHRD_PPP:
-            return "a PPP link";
+            return Tr("a PPP link");
         case ARPHRD_TUNNEL:
         case ARPHRD_TUNNEL6:
         case ARPHRD_SIT:
         case ARPHRD_IPGRE:
-            return "an IP tunnel";
+            return Tr("an IP tunnel");
         default:
             break;
     }
-    if (flags & IFF_POINTOPOINT) return "a point-to-point link";
+    if (flags & IFF_POINTOPOINT) return Tr("a point-to-point link");
     for (const char* prefix : {"tun", "tap", "wg", "ppp", "vpn", "tailscale", "zt", "utun"})
-        if (name.rfind(prefix, 0) == 0) return "by its name, a VPN card";
+        if (name.rfind(prefix, 0) == 0) return Tr("by its name, a VPN card");
     return "";
 }
 
@@ -280,7 +295,7 @@ int HardwareType(int fd, const std::string& name) {
 }
 
 CheckSection Tunnels() {
-    CheckSection s{"VPN and tunnel cards", {}};
+    CheckSection s{Tr("VPN and tunnel cards"), {}};
     // Every card, with or without an address: a tunnel has no hardware
     // address, so getifaddrs gives it no link-layer entry to read a type from.
     kvnet::UdpSocket probe;
@@ -296,41 +311,53 @@ CheckSection Tunnels() {
             const int type = HardwareType(probe.Handle(), name);
             const std::string kind = TunnelKind(name, a->ifa_flags, (unsigned short)(type));
             if (kind.empty()) continue;
-            s.findings.push_back({Finding::PROBLEM,
-                                  name + " is up and looks like " + kind +
-                                      ": a VPN client may capture or block the local broadcasts",
-                                  "leave the VPN (or stop the tunnel) while configuring units"});
+            s.findings.push_back(
+                {Finding::PROBLEM,
+                 Tr("{card} is up and looks like {kind}: a VPN client may capture or block the "
+                    "local broadcasts",
+                    {{"card", name}, {"kind", kind}}),
+                 Tr("leave the VPN (or stop the tunnel) while configuring units")});
         }
         freeifaddrs(list);
     }
-    if (s.findings.empty()) s.findings.push_back({Finding::OK, "none is up", ""});
+    if (s.findings.empty()) s.findings.push_back({Finding::OK, Tr("none is up"), ""});
     return s;
 }
 
 CheckSection ReceiveBuffer() {
-    CheckSection s{"Receive buffer", {}};
+    CheckSection s{Tr("Receive buffer"), {}};
     const int cap = ReadNumber("/proc/sys/net/core/rmem_max", -1);
     kvnet::UdpSocket probe;
     if (probe.Open(0) != 0) {
-        s.findings.push_back({Finding::NOTE, "no UDP socket could be opened to measure it", ""});
+        s.findings.push_back(
+            {Finding::NOTE, Tr("no UDP socket could be opened to measure it"), ""});
         return s;
     }
     const int plain = probe.SetReceiveBuffer(WANTED_BUFFER, false);
     const bool root = geteuid() == 0;
     const int forced = root ? probe.SetReceiveBuffer(WANTED_BUFFER, true) : plain;
-    const std::string got = "a socket asking for " + std::to_string(WANTED_BUFFER) +
-                            " bytes gets " + std::to_string(plain) + " (net.core.rmem_max is " +
-                            (cap < 0 ? std::string("unknown") : std::to_string(cap)) + ")";
+    const std::string got =
+        Tr("a socket asking for {wanted} bytes gets {got} (net.core.rmem_max is {cap})",
+           {{"wanted", std::to_string(WANTED_BUFFER)},
+            {"got", std::to_string(plain)},
+            {"cap", cap < 0 ? Tr("unknown") : std::to_string(cap)}});
     if (plain >= ENOUGH_BUFFER) {
-        s.findings.push_back({Finding::OK, got + ": room for a thousand answers at once", ""});
+        s.findings.push_back(
+            {Finding::OK, Tr("{got}: room for a thousand answers at once", {{"got", got}}), ""});
     } else {
+        //: {got} is the sentence "a socket asking for ... gets ...".
+        const Fill values = {{"got", got}, {"forced", std::to_string(forced)}};
         s.findings.push_back(
             {Finding::NOTE,
-             got + (root ? "; kvctl running as root forces " + std::to_string(forced) : "") +
-                 ": on a segment of several hundred units a burst of answers may overflow it "
-                 "(kvctl scan then says how many the kernel dropped)",
-             "sudo sysctl -w net.core.rmem_max=4194304 (and the same line in a file under "
-             "/etc/sysctl.d/ to keep it)"});
+             root ? Tr("{got}; kvctl running as root forces {forced}: on a segment of several "
+                       "hundred units a burst of answers may overflow it (kvctl scan then says "
+                       "how many the kernel dropped)",
+                       values)
+                  : Tr("{got}: on a segment of several hundred units a burst of answers may "
+                       "overflow it (kvctl scan then says how many the kernel dropped)",
+                       values),
+             Tr("sudo sysctl -w net.core.rmem_max=4194304 (and the same line in a file under "
+                "/etc/sysctl.d/ to keep it)")});
     }
     return s;
 }
@@ -353,35 +380,39 @@ std::string DefaultRouteCard(const std::string& table) {
 }
 
 CheckSection FirewallSection(const FirewallTexts& t) {
-    CheckSection s{"Firewall", {}};
+    CheckSection s{Tr("Firewall"), {}};
     const uint16_t port = kv::LOCAL_PORT;
     // The rules that accept or drop only some answers are worth a note.
     auto partial = [&s](const FilterVerdict& v) {
         for (const std::string& rule : v.partial)
             s.findings.push_back(
                 {Finding::NOTE,
-                 "a rule that meets only some of the answers does not count: " + rule, ""});
+                 Tr("a rule that meets only some of the answers does not count: {rule}",
+                    {{"rule", rule}}),
+                 ""});
     };
     if (t.ufwEnabled) {
         if (!t.ufwRulesRead) {
             s.findings.push_back({Finding::NOTE,
-                                  "ufw is enabled; its rules cannot be read without root, so "
-                                  "kvctl cannot tell whether it lets the units' answers in",
+                                  Tr("ufw is enabled; its rules cannot be read without root, so "
+                                     "kvctl cannot tell whether it lets the units' answers in"),
                                   "sudo ufw allow 3001/udp"});
         } else {
             const FilterVerdict v = UfwVerdict(t.ufwRules, t.ufwDefaults, port);
             if (v.kind == FilterVerdict::OPEN) {
                 s.findings.push_back(
-                    {Finding::OK, "ufw is enabled and lets UDP port 3001 in: " + v.why, ""});
+                    {Finding::OK,
+                     Tr("ufw is enabled and lets UDP port 3001 in: {why}", {{"why", v.why}}), ""});
             } else {
                 // An earlier deny shadows any allow appended after it.
                 const bool rule = v.why.rfind("-A ", 0) == 0;
                 s.findings.push_back(
                     {Finding::PROBLEM,
-                     "ufw is enabled and drops the units' answers to UDP port 3001, which "
-                     "nothing pairs with a request sent to 255.255.255.255: " +
-                         v.why,
-                     rule ? "sudo ufw insert 1 allow 3001/udp (ahead of the rule that drops them)"
+                     Tr("ufw is enabled and drops the units' answers to UDP port 3001, which "
+                        "nothing pairs with a request sent to 255.255.255.255: {why}",
+                        {{"why", v.why}}),
+                     rule ? Tr("sudo ufw insert 1 allow 3001/udp (ahead of the rule that drops "
+                               "them)")
                           : "sudo ufw allow 3001/udp"});
             }
             partial(v);
@@ -390,36 +421,40 @@ CheckSection FirewallSection(const FirewallTexts& t) {
     if (t.firewalldRuns)
         s.findings.push_back(
             {Finding::NOTE,
-             "firewalld is running; unless its zone opens UDP port 3001 it "
-             "drops the units' answers",
+             Tr("firewalld is running; unless its zone opens UDP port 3001 it drops the units' "
+                "answers"),
              "sudo firewall-cmd --permanent --add-port=3001/udp && sudo firewall-cmd --reload"});
     if (t.nftRead) {
         const FilterVerdict v = NftVerdict(t.nftRuleset, port);
         const std::string fix =
-            "accept UDP port 3001 ahead of what drops it, e.g. sudo nft insert rule inet filter "
-            "input udp dport 3001 accept (the table and chain names may differ)";
+            Tr("accept UDP port 3001 ahead of what drops it, e.g. sudo nft insert rule inet "
+               "filter input udp dport 3001 accept (the table and chain names may differ)");
+        const Fill why = {{"why", v.why}};
         if (v.kind == FilterVerdict::OPEN) {
             s.findings.push_back(
-                {Finding::OK, "the packet filter lets UDP port 3001 in: " + v.why, ""});
+                {Finding::OK, Tr("the packet filter lets UDP port 3001 in: {why}", why), ""});
         } else if (v.kind == FilterVerdict::CLOSED) {
             s.findings.push_back(
                 {Finding::PROBLEM,
-                 "the packet filter drops the units' answers to UDP port 3001: " + v.why, fix});
+                 Tr("the packet filter drops the units' answers to UDP port 3001: {why}", why),
+                 fix});
         } else {
-            s.findings.push_back(
-                {Finding::NOTE, "kvctl cannot tell what the packet filter does: " + v.why, fix});
+            s.findings.push_back({Finding::NOTE,
+                                  Tr("kvctl cannot tell what the packet filter does: {why}", why),
+                                  fix});
         }
         partial(v);
     } else if (s.findings.empty()) {
         if (t.filterLoaded) {
             s.findings.push_back(
                 {Finding::NOTE,
-                 "a packet filter is loaded in the kernel, but neither ufw nor firewalld runs; its "
-                 "rules cannot be seen without root (sudo nft list ruleset shows them)",
-                 "if they drop incoming UDP, accept port 3001, e.g. sudo nft add rule inet filter "
-                 "input udp dport 3001 accept (the table and chain names may differ)"});
+                 Tr("a packet filter is loaded in the kernel, but neither ufw nor firewalld runs; "
+                    "its rules cannot be seen without root (sudo nft list ruleset shows them)"),
+                 Tr("if they drop incoming UDP, accept port 3001, e.g. sudo nft add rule inet "
+                    "filter input udp dport 3001 accept (the table and chain names may "
+                    "differ)")});
         } else {
-            s.findings.push_back({Finding::OK, "no firewall seen", ""});
+            s.findings.push_back({Finding::OK, Tr("no firewall seen"), ""});
         }
     }
     return s;

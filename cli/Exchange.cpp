@@ -30,12 +30,22 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
     // A socket of its own for each command, as the wizard does: whatever
     // reached the port before the command cannot decide its outcome.
     kvnet::UdpSocket socket;
-    if (OpenLocalPort(socket, r.error) != 0) return r;
+    if (const int err = OpenLocalPort(socket, r.error); err != 0) {
+        r.englishError = PortOpenError(err, PORT_WAIT_SECONDS, Language::ENGLISH);
+        return r;
+    }
     const int sent = cards.cards.empty()
                          ? socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT)
                          : socket.SendBroadcast(datagram, len, kv::DISCOVERY_PORT, cards.cards);
     if (sent != len) {
-        r.error = std::string("cannot send the command: ") + std::strerror(errno);
+        const int err = errno;
+        // Written once, so that the translation tools find it.
+        auto why = [&](Language language) {
+            return TrFor(language, "cannot send the command: {reason}",
+                         {{"reason", ErrorText(err, language)}});
+        };
+        r.error = why(Language::USER);
+        r.englishError = why(Language::ENGLISH);
         return r;
     }
     const auto start = Clock::now();
@@ -77,17 +87,25 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
     return r;
 }
 
-std::string FailureReason(const ExchangeReport& r, double timeoutSeconds) {
-    if (r.outcome == ExchangeReport::NOT_SENT) return r.error;
-    const std::string wait = "no acknowledgement within " + FormatSeconds(timeoutSeconds);
-    if (r.first.empty()) return wait;
+std::string FailureReason(const ExchangeReport& r, double timeoutSeconds, Language language) {
+    if (r.outcome == ExchangeReport::NOT_SENT)
+        return language == Language::ENGLISH ? r.englishError : r.error;
+    const std::string seconds = FormatSeconds(timeoutSeconds);
+    if (r.first.empty())
+        return TrFor(language, "no acknowledgement within {seconds}", {{"seconds", seconds}});
     if (r.first.size() < size_t(kv::RECORD_LEN))
-        return wait + " (only " + std::to_string(r.first.size()) + " bytes came)";
+        return TrFor(language, "no acknowledgement within {seconds} (only {n} bytes came)",
+                     {{"seconds", seconds}, {"n", std::to_string(r.first.size())}});
     if (kv::IsReply(r.first.data()))
-        return wait + ": the first reply came from " +
-               kv::FormatMac(r.first.data() + kv::reply::MAC_ADDRESS) +
-               ", and the first reply decides";
-    return wait + ": the first 31 bytes received were not a reply, and they decide";
+        return TrFor(language,
+                     "no acknowledgement within {seconds}: the first reply came from {mac}, and "
+                     "the first reply decides",
+                     {{"seconds", seconds},
+                      {"mac", kv::FormatMac(r.first.data() + kv::reply::MAC_ADDRESS)}});
+    return TrFor(language,
+                 "no acknowledgement within {seconds}: the first 31 bytes received were not a "
+                 "reply, and they decide",
+                 {{"seconds", seconds}});
 }
 
 }  // namespace kvcli

@@ -22,6 +22,7 @@ struct ExchangeReport {
     std::vector<uint8_t> first;  // the first bytes received, at most 31
     double seconds = 0;          // from the send to the verdict
     std::string error;           // NOT_SENT: why
+    std::string englishError;    //   the same in English, for a file
 };
 
 ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
@@ -29,6 +30,7 @@ ExchangeReport ExchangeCommand(const uint8_t* datagram, int len, const Mac& mac,
 
 // One line on why a command failed: "no acknowledgement within 2.5 s", or
 // what came first instead.
-std::string FailureReason(const ExchangeReport& r, double timeoutSeconds);
+std::string FailureReason(const ExchangeReport& r, double timeoutSeconds,
+                          Language language = Language::USER);
 
 }  // namespace kvcli

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "cli/Translate.h"
 #include "wire/Protocol.h"
 
 namespace kvcli {
@@ -33,6 +35,27 @@ struct Ending {
     Action action = Action::NONE;
     std::string why;
 };
+
+// What limits a rule to some answers: a source, a destination or a card,
+// or (negated) all but one.
+enum class Limit { FROM, TO, CARD };
+
+std::string LimitText(Limit limit, bool negated, const std::string& value) {
+    const Fill v = {{"value", value}};
+    switch (limit) {
+        case Limit::FROM:
+            return negated ? Tr("only from not {value}", v) : Tr("only from {value}", v);
+        case Limit::TO:
+            return negated ? Tr("only to not {value}", v) : Tr("only to {value}", v);
+        case Limit::CARD:
+            break;
+    }
+    return negated ? Tr("only on card not {value}", v) : Tr("only on card {value}", v);
+}
+
+std::string Unweighed(const std::string& condition) {
+    return Tr("a condition kvctl does not weigh ({condition})", {{"condition", condition}});
+}
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -120,8 +143,10 @@ using Chains = std::map<std::string, std::vector<Rule>>;
 Ending Walk(const Chains& chains, const std::string& chain, int depth, bool partial,
             FilterVerdict& v) {
     const auto it = chains.find(chain);
-    if (it == chains.end()) return {Action::UNKNOWN, "the chain " + chain + " is not in the rules"};
-    if (depth > MAX_DEPTH) return {Action::UNKNOWN, "the jumps from " + chain + " go too deep"};
+    if (it == chains.end())
+        return {Action::UNKNOWN, Tr("the chain {chain} is not in the rules", {{"chain", chain}})};
+    if (depth > MAX_DEPTH)
+        return {Action::UNKNOWN, Tr("the jumps from {chain} go too deep", {{"chain", chain}})};
     for (const Rule& rule : it->second) {
         const Effect& e = rule.effect;
         if (!e.matches) continue;
@@ -183,9 +208,9 @@ Effect IptablesEffect(const std::vector<std::string>& w, size_t from, uint16_t p
             ++i;
             if (met == negated) e.matches = false;
         };
-        auto limit = [&](const std::string& what) {
+        auto limit = [&](Limit what) {
             ++i;
-            e.limits.push_back(what + (negated ? " not " : " ") + value);
+            e.limits.push_back(LimitText(what, negated, value));
         };
         auto listHas = [&](const std::string& list, uint16_t p) {
             for (const auto& item : Split(list, ','))
@@ -204,13 +229,13 @@ Effect IptablesEffect(const std::vector<std::string>& w, size_t from, uint16_t p
             if (value == "0.0.0.0/0" && !negated) {
                 ++i;
             } else {
-                limit("only from");
+                limit(Limit::FROM);
             }
         } else if (opt == "-d" || opt == "--destination") {
             if ((value == "0.0.0.0/0" || value.rfind("255.255.255.255", 0) == 0) && !negated) {
                 ++i;
             } else {
-                limit("only to");  // the answers go to 255.255.255.255
+                limit(Limit::TO);  // the answers go to 255.255.255.255
             }
         } else if (opt == "-i" || opt == "--in-interface") {
             if (value == "+" && !negated) {
@@ -218,7 +243,7 @@ Effect IptablesEffect(const std::vector<std::string>& w, size_t from, uint16_t p
             } else if (value == "lo" && !negated) {
                 test(false);  // the loopback: no unit is there
             } else {
-                limit("only on card");
+                limit(Limit::CARD);
             }
         } else if (opt == "--dport" || opt == "--destination-port") {
             test(PortIn(value, port, ':'));
@@ -242,7 +267,7 @@ Effect IptablesEffect(const std::vector<std::string>& w, size_t from, uint16_t p
             ++i;
             if (!known.count(value)) {
                 unknownModule = true;
-                e.limits.push_back("a condition kvctl does not weigh (-m " + value + ")");
+                e.limits.push_back(Unweighed("-m " + value));
             }
         } else if (opt == "--comment") {
             ++i;
@@ -264,8 +289,7 @@ Effect IptablesEffect(const std::vector<std::string>& w, size_t from, uint16_t p
             }  // else LOG and the like: the rule does not decide
         } else if (opt.rfind("-", 0) == 0) {
             // A target's option, or one of a condition already counted.
-            if (!targetSeen && !unknownModule)
-                e.limits.push_back("a condition kvctl does not weigh (" + opt + ")");
+            if (!targetSeen && !unknownModule) e.limits.push_back(Unweighed(opt));
             if (i + 1 < w.size() && w[i + 1].rfind("-", 0) != 0) ++i;
         }
     }
@@ -458,7 +482,7 @@ Effect NftEffect(const std::vector<std::string>& t, uint16_t port,
         }
         // The test: how each value of the answer meets it.
         std::function<bool(const std::string&)> meets;
-        std::string limitText;
+        std::optional<Limit> limited;
         if (key == "udp dport" || key == "th dport") {
             meets = [port](const std::string& v) { return PortIn(v, port, '-'); };
         } else if (key == "udp sport" || key == "th sport") {
@@ -470,15 +494,15 @@ Effect NftEffect(const std::vector<std::string>& t, uint16_t port,
         } else if (key == "pkttype" || key == "fib daddr type") {
             meets = [](const std::string& v) { return v == "broadcast"; };
         } else if (key == "iif" || key == "iifname") {
-            limitText = "only on card";
+            limited = Limit::CARD;
         } else if (key == "ip saddr") {
-            limitText = "only from";
+            limited = Limit::FROM;
         } else if (key == "ip daddr") {
             meets = [](const std::string& v) { return v.rfind("255.255.255.255", 0) == 0; };
-            limitText = "only to";
+            limited = Limit::TO;
         } else {
             // Its words, up to the verdict, count as one condition.
-            if (!unweighed) e.limits.push_back("a condition kvctl does not weigh (" + key + ")");
+            if (!unweighed) e.limits.push_back(Unweighed(key));
             unweighed = true;
             continue;
         }
@@ -516,8 +540,8 @@ Effect NftEffect(const std::vector<std::string>& t, uint16_t port,
         }
         bool met = false;
         for (const auto& v : values) met = met || (meets && meets(v));
-        if (!limitText.empty() && !(meets && met && !negated)) {
-            e.limits.push_back(limitText + (negated ? " not " : " ") + Join(values));
+        if (limited && !(meets && met && !negated)) {
+            e.limits.push_back(LimitText(*limited, negated, Join(values)));
             continue;
         }
         if (met == negated) e.matches = false;
@@ -534,9 +558,12 @@ FilterVerdict IptablesVerdict(const std::string& text, const std::string& chain,
     if (end.action == Action::NONE) {
         const auto policy = rules.policies.find(chain);
         if (policy != rules.policies.end())
-            return ByPolicy(policy->second, "the policy of " + chain + " is " + policy->second, v);
+            return ByPolicy(policy->second,
+                            Tr("the policy of {chain} is {policy}",
+                               {{"chain", chain}, {"policy", policy->second}}),
+                            v);
         v.kind = FilterVerdict::UNKNOWN;
-        v.why = "no rule of " + chain + " decides";
+        v.why = Tr("no rule of {chain} decides", {{"chain", chain}});
         return v;
     }
     return Decide(end, v);
@@ -556,7 +583,7 @@ FilterVerdict UfwVerdict(const std::string& userRules, const std::string& defaul
         if (policy.size() >= 2 && (policy[0] == '"' || policy[0] == '\''))
             policy = policy.substr(1, policy.size() - 2);
     }
-    return ByPolicy(policy, "ufw's default input policy is " + policy, v);
+    return ByPolicy(policy, Tr("ufw's default input policy is {policy}", {{"policy", policy}}), v);
 }
 
 FilterVerdict NftVerdict(const std::string& ruleset, uint16_t port) {
@@ -656,7 +683,7 @@ FilterVerdict NftVerdict(const std::string& ruleset, uint16_t port) {
     FilterVerdict v;
     if (bases.empty()) {
         v.kind = FilterVerdict::OPEN;
-        v.why = "no chain of an ip or inet table filters what comes in";
+        v.why = Tr("no chain of an ip or inet table filters what comes in");
         return v;
     }
     // Every base chain must let the answer through; the first to drop it decides.
@@ -664,18 +691,25 @@ FilterVerdict NftVerdict(const std::string& ruleset, uint16_t port) {
     for (const NftChain& base : bases) {
         const Ending end = Walk(chains, base.name, 0, false, v);
         const size_t slash = base.name.find('/');
-        const std::string where =
-            "chain " + base.name.substr(slash + 1) + " of table " + base.name.substr(0, slash);
-        if (end.action == Action::DROP)
-            return Decide({Action::DROP, end.why + " (" + where + ")"}, v);
+        const Fill where = {{"chain", base.name.substr(slash + 1)},
+                            {"table", base.name.substr(0, slash)},
+                            {"rule", end.why},
+                            {"policy", base.policy}};
+        auto ruleWhere = [&] {
+            //: {rule} is a rule as nft lists it; {table} "inet filter", say.
+            return Tr("{rule} (chain {chain} of table {table})", where);
+        };
+        auto policyWhere = [&] {
+            return Tr("the policy of chain {chain} of table {table} is {policy}", where);
+        };
+        if (end.action == Action::DROP) return Decide({Action::DROP, ruleWhere()}, v);
         if (end.action == Action::UNKNOWN) return Decide(end, v);
         if (end.action == Action::ACCEPT) {
-            if (accepted.empty()) accepted = end.why + " (" + where + ")";
+            if (accepted.empty()) accepted = ruleWhere();
             continue;
         }
-        if (base.policy != "accept")
-            return ByPolicy("DROP", "the policy of " + where + " is " + base.policy, v);
-        if (accepted.empty()) accepted = "the policy of " + where + " is accept";
+        if (base.policy != "accept") return ByPolicy("DROP", policyWhere(), v);
+        if (accepted.empty()) accepted = policyWhere();
     }
     return Decide({Action::ACCEPT, accepted}, v);
 }

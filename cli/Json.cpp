@@ -4,6 +4,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "cli/Translate.h"
+
 namespace kvcli {
 
 namespace {
@@ -65,7 +67,7 @@ public:
         v.text = std::move(s);
         return Add(std::move(v));
     }
-    bool binary(Json::binary_t&) { return Fail("binary data"); }
+    bool binary(Json::binary_t&) { return Fail(Tr("binary data")); }
     bool start_object(std::size_t) { return Open(JsonValue::OBJECT); }
     bool key(Json::string_t& k) {
         m_key = std::move(k);
@@ -100,7 +102,8 @@ private:
         const int line = LineOf(at);
         const size_t lineStart = at == 0 ? 0 : m_text.rfind('\n', at - 1);
         const size_t column = lineStart == std::string::npos || at == 0 ? at + 1 : at - lineStart;
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+        return Tr("line {line}, column {column}",
+                  {{"line", std::to_string(line)}, {"column", std::to_string(column)}});
     }
 
     // The line of the byte at index at; the parser only moves forward, so the
@@ -154,7 +157,7 @@ private:
     // An open object or array stays the last of its parent's until it
     // closes, so the pointer to it holds.
     bool Open(JsonValue::Type type) {
-        if (int(m_open.size()) >= MAX_DEPTH) return Fail("nested too deeply");
+        if (int(m_open.size()) >= MAX_DEPTH) return Fail(Tr("nested too deeply"));
         JsonValue v;
         v.type = type;
         v.line = Here();
@@ -184,7 +187,7 @@ bool ParseJson(const std::string& text, JsonValue& out, std::string& error) {
     Builder builder(text, taken);
     const CountingIterator begin(text.data(), &taken), end(text.data() + text.size(), &taken);
     if (!Json::sax_parse(begin, end, &builder)) {
-        error = builder.error().empty() ? "not JSON" : builder.error();
+        error = builder.error().empty() ? Tr("not JSON") : builder.error();
         return false;
     }
     out = std::move(builder.root());

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Help.h"
 #include "cli/Status.h"
+#include "cli/Translate.h"
 #include "wire/Version.h"
 
 namespace kvcli {
@@ -32,7 +33,8 @@ int RunKvctl(const std::vector<std::string>& args, const Io& io) {
     const int status = Dispatch(args, io);
     // Data that never reached its file is a failure, whatever was done.
     if (std::fflush(io.out) != 0 || std::ferror(io.out)) {
-        Say(io, std::string("cannot write standard output: ") + std::strerror(errno));
+        const int error = errno;
+        Say(io, Tr("cannot write standard output: {reason}", {{"reason", std::strerror(error)}}));
         return status == status::OK ? status::FAILED : status;
     }
     return status;
@@ -41,11 +43,12 @@ int RunKvctl(const std::vector<std::string>& args, const Io& io) {
 namespace {
 
 int Dispatch(const std::vector<std::string>& args, const Io& io) {
-    if (args.empty()) return UsageError(io, "", "which command? scan, set, wifi, apply or doctor");
+    if (args.empty())
+        return UsageError(io, "", Tr("which command? scan, set, wifi, apply or doctor"));
     const std::string& command = args[0];
     if (command == "-h" || command == "--help" || command == "help") {
         const std::string help = args.size() > 1 ? CommandHelp(args[1]) : ProgramHelp();
-        if (help.empty()) return UsageError(io, "", "no command '" + args[1] + "'");
+        if (help.empty()) return UsageError(io, "", Tr("no command '{name}'", {{"name", args[1]}}));
         std::fputs(help.c_str(), io.out);
         return status::OK;
     }
@@ -57,8 +60,8 @@ int Dispatch(const std::vector<std::string>& args, const Io& io) {
     const std::string help = CommandHelp(command);
     if (help.empty()) {
         if (command.rfind("-", 0) == 0)
-            return UsageError(io, "", "unknown option '" + command + "'");
-        return UsageError(io, "", "unknown command '" + command + "'");
+            return UsageError(io, "", Tr("unknown option '{option}'", {{"option", command}}));
+        return UsageError(io, "", Tr("unknown command '{name}'", {{"name", command}}));
     }
     if (AsksForHelp(rest)) {
         std::fputs(help.c_str(), io.out);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Status.h"
+#include "cli/Translate.h"
 #include "net/UdpSocket.h"
 #include "wire/Protocol.h"
 
@@ -87,15 +88,17 @@ bool ChooseCards(const std::vector<std::string>& names, CardChoice& out, std::st
         const auto it = std::find_if(all.begin(), all.end(),
                                      [&](const kvnet::Card& c) { return c.name == name; });
         if (it == all.end()) {
-            error = "--interface " + name + ": no network card of that name has an IPv4 address";
+            error = Tr("--interface {card}: no network card of that name has an IPv4 address",
+                       {{"card", name}});
             unknown = true;
             return false;
         }
         if (!it->up || !it->broadcast || it->loopback) {
-            error = "--interface " + name + ": the card is " +
-                    (!it->up        ? "down"
-                     : it->loopback ? "the loopback"
-                                    : "unable to broadcast");
+            const Fill card = {{"card", name}};
+            error = !it->up ? Tr("--interface {card}: the card is down", card)
+                    : it->loopback
+                        ? Tr("--interface {card}: the card is the loopback", card)
+                        : Tr("--interface {card}: the card is unable to broadcast", card);
             return false;
         }
         if (!Chosen(choice, it->index)) choice.cards.push_back(*it);
@@ -114,16 +117,30 @@ int OpenLocalPort(kvnet::UdpSocket& socket, std::string& error, int receiveBuffe
         nanosleep(&pause, nullptr);
     }
     if (err != 0) {
-        error = kvnet::OpenError(kv::LOCAL_PORT, err);
-        if (err == EADDRINUSE)
-            error += (waitSeconds > 0 ? ", still after " + FormatSeconds(waitSeconds) : "") +
-                     " (the wizard or another kvctl may be running)";
+        error = PortOpenError(err, waitSeconds);
         return err;
     }
     socket.AllowBroadcast();
     socket.ReportArrivals();
     socket.SetReceiveBuffer(receiveBuffer, forceBuffer);
     return 0;
+}
+
+std::string PortOpenError(int err, double waitSeconds, Language language) {
+    const Fill values = {{"port", std::to_string(kv::LOCAL_PORT)},
+                         {"reason", ErrorText(err, language)},
+                         {"seconds", FormatSeconds(waitSeconds)}};
+    if (err != EADDRINUSE)
+        return TrFor(language, "cannot listen on UDP port {port}: {reason}", values);
+    if (waitSeconds > 0)
+        return TrFor(language,
+                     "cannot listen on UDP port {port}: {reason}, still after {seconds} (the "
+                     "wizard or another kvctl may be running)",
+                     values);
+    return TrFor(language,
+                 "cannot listen on UDP port {port}: {reason} (the wizard or another kvctl may be "
+                 "running)",
+                 values);
 }
 
 int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
@@ -217,7 +234,8 @@ int Scan(const ScanRequest& request, ScanReport& report, std::string& error) {
                                  : socket.SendBroadcast(kv::DISCOVERY_REQUEST, kv::REQUEST_LEN,
                                                         kv::DISCOVERY_PORT, request.cards.cards);
             if (sent < 0 && report.requests == 0) {
-                error = std::string("cannot send the discovery request: ") + std::strerror(errno);
+                error = Tr("cannot send the discovery request: {reason}",
+                           {{"reason", ErrorText(errno)}});
                 return status::NETWORK;
             }
             ++report.requests;

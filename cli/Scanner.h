@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Translate.h"
 #include "cli/Values.h"
 #include "net/Cards.h"
 #include "net/UdpSocket.h"
@@ -84,6 +85,10 @@ struct ScanReport {
 int OpenLocalPort(kvnet::UdpSocket& socket, std::string& error,
                   int receiveBuffer = RECEIVE_BUFFER_BYTES, bool forceBuffer = true,
                   double waitSeconds = PORT_WAIT_SECONDS);
+
+// Why UDP port 3001 could not be opened (err, the bind's errno), after a
+// wait of waitSeconds for a busy port.
+std::string PortOpenError(int err, double waitSeconds, Language language = Language::USER);
 
 // status::OK, or status::NETWORK with error set.
 int Scan(const ScanRequest& request, ScanReport& report, std::string& error);

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/Exchange.h"
 #include "cli/Status.h"
+#include "cli/Translate.h"
 #include "wire/Commands.h"
 
 namespace kvcli {
@@ -14,10 +15,12 @@ int ReadPortOption(const Io& io, const std::string& text, Changes& changes) {
     const std::string option = "--port " + text;
     const size_t eq = text.find('=');
     if (eq != 1 || text[0] < '1' || text[0] > '4')
-        return UsageError(io, "set", option + ": give N=TCP[:TYPE] with N from 1 to 4");
+        return UsageError(
+            io, "set", Tr("{option}: give N=TCP[:TYPE] with N from 1 to 4", {{"option", option}}));
     const size_t k = size_t(text[0] - '1');
     if (changes.port[k] || changes.type[k])
-        return UsageError(io, "set", "serial port " + text.substr(0, 1) + " is given twice");
+        return UsageError(io, "set",
+                          Tr("serial port {n} is given twice", {{"n", text.substr(0, 1)}}));
     const std::string rest = text.substr(2);
     const size_t colon = rest.find(':');
     const std::string tcp = rest.substr(0, colon);
@@ -25,8 +28,10 @@ int ReadPortOption(const Io& io, const std::string& text, Changes& changes) {
         uint8_t code;
         if (!ParseTypeCode(rest.substr(colon + 1), code))
             return UsageError(io, "set",
-                              option + ": '" + rest.substr(colon + 1) +
-                                  "' is no equipment type: give " + TypeChoices());
+                              Tr("{option}: '{text}' is no equipment type: give {choices}",
+                                 {{"option", option},
+                                  {"text", rest.substr(colon + 1)},
+                                  {"choices", TypeChoices()}}));
         changes.type[k] = code;
     }
     if (colon == 0) return status::OK;  // the type alone
@@ -48,7 +53,8 @@ int RunSet(const std::vector<std::string>& argv, const Io& io) {
     Mac mac;
     if (const int s = ReadMacArgument(io, "set", args, mac); s != status::OK) return s;
     if (args.Has("--dry-run") && args.Has("--verify"))
-        return UsageError(io, "set", "--dry-run sends nothing, so there is nothing to --verify");
+        return UsageError(io, "set",
+                          Tr("--dry-run sends nothing, so there is nothing to --verify"));
 
     Changes changes;
     for (const char* name : {"--ip", "--netmask"}) {
@@ -56,14 +62,15 @@ int RunSet(const std::vector<std::string>& argv, const Io& io) {
         if (!text) continue;
         Quad q;
         if (!ParseQuad(*text, q))
-            return UsageError(
-                io, "set", std::string(name) + " '" + *text + "' is not an IPv4 address (a.b.c.d)");
+            return UsageError(io, "set",
+                              Tr("{option} '{text}' is not an IPv4 address (a.b.c.d)",
+                                 {{"option", name}, {"text", *text}}));
         (std::string(name) == "--ip" ? changes.ip : changes.netmask) = q;
     }
     for (const std::string& text : args.Values("--port"))
         if (const int s = ReadPortOption(io, text, changes); s != status::OK) return s;
     if (!args.Has("--ip") && !args.Has("--netmask") && !args.Has("--port"))
-        return UsageError(io, "set", "nothing to change: give --ip, --netmask or --port");
+        return UsageError(io, "set", Tr("nothing to change: give --ip, --netmask or --port"));
     LinkOptions link;
     if (const int s = ReadLinkOptions(io, "set", args, link); s != status::OK) return s;
 
@@ -87,24 +94,28 @@ int RunSet(const std::vector<std::string>& argv, const Io& io) {
         return status::NETWORK;
     }
     if (r.outcome != ExchangeReport::ACKNOWLEDGED) {
-        Say(io, MacText(mac) + ": " + FailureReason(r, link.timeout) +
-                    "; the command may still have reached it: scan to see");
+        Say(io, Tr("{mac}: {reason}; the command may still have reached it: scan to see",
+                   {{"mac", MacText(mac)}, {"reason", FailureReason(r, link.timeout)}}));
         return status::FAILED;
     }
     if (args.Has("--verify")) {
         FoundUnit now;
         if (FindUnit(io, mac, link, now) != status::OK) {
-            Say(io, MacText(mac) + ": acknowledged, but did not answer the scan that verifies");
+            Say(io, Tr("{mac}: acknowledged, but did not answer the scan that verifies",
+                       {{"mac", MacText(mac)}}));
             return status::MISMATCH;
         }
         const std::string diff = Differences(kv::SettingsOf(now.record), wanted);
         if (!diff.empty()) {
-            Say(io, MacText(mac) + ": acknowledged, but it reports " + diff);
+            Say(io, Tr("{mac}: acknowledged, but it reports {differences}",
+                       {{"mac", MacText(mac)}, {"differences", diff}}));
             return status::MISMATCH;
         }
     }
     if (io.errTerminal)
-        Say(io, MacText(mac) + ": acknowledged" + (args.Has("--verify") ? " and verified" : ""));
+        Say(io, args.Has("--verify")
+                    ? Tr("{mac}: acknowledged and verified", {{"mac", MacText(mac)}})
+                    : Tr("{mac}: acknowledged", {{"mac", MacText(mac)}}));
     return status::OK;
 }
 

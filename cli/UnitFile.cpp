@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/Json.h"
+#include "cli/Translate.h"
 #include "cli/UnitTable.h"
 #include "cli/Values.h"
 
@@ -25,16 +26,18 @@ std::string ColumnList() {
 // One row's cells by column name; fills row or adds to errors.
 void ReadRow(int line, const std::map<std::string, std::string>& cells, FileRow& row,
              std::vector<std::string>& errors) {
-    const std::string at = "line " + std::to_string(line) + ": ";
+    const std::string at = std::to_string(line);
+    auto error = [&](const std::string& why) {
+        errors.push_back(Tr("line {line}: {why}", {{"line", at}, {"why", why}}));
+    };
     row.line = line;
     const auto mac = cells.find("mac");
     if (mac == cells.end() || Trimmed(mac->second).empty()) {
-        errors.push_back(at + "no MAC address");
+        error(Tr("no MAC address"));
     } else if (ParseMac(Trimmed(mac->second), row.mac)) {
         row.macRead = true;
     } else {
-        errors.push_back(at + "'" + mac->second +
-                         "' is not a MAC address (six hexadecimal bytes: 00:0A:3B:F1:02:7C)");
+        error(NotMacMessage(mac->second));
     }
     for (const auto& [name, raw] : cells) {
         const std::string value = Trimmed(raw);
@@ -42,7 +45,8 @@ void ReadRow(int line, const std::map<std::string, std::string>& cells, FileRow&
         if (name == "ip" || name == "netmask") {
             Quad q;
             if (!ParseQuad(value, q)) {
-                errors.push_back(at + name + " '" + raw + "' is not an IPv4 address (a.b.c.d)");
+                error(Tr("{column} '{text}' is not an IPv4 address (a.b.c.d)",
+                         {{"column", name}, {"text", raw}}));
             } else {
                 (name == "ip" ? row.changes.ip : row.changes.netmask) = q;
             }
@@ -52,15 +56,15 @@ void ReadRow(int line, const std::map<std::string, std::string>& cells, FileRow&
         if (name.rfind("port", 0) == 0) {
             uint16_t port;
             if (const auto why = ParseTcpPort(value, port)) {
-                errors.push_back(at + name + " '" + raw + "': " + *why);
+                error(name + " '" + raw + "': " + *why);
             } else {
                 row.changes.port[k] = port;
             }
         } else {
             uint8_t code;
             if (!ParseTypeCode(value, code)) {
-                errors.push_back(at + name + " '" + raw + "' is no equipment type: give " +
-                                 TypeChoices());
+                error(Tr("{column} '{text}' is no equipment type: give {choices}",
+                         {{"column", name}, {"text", raw}, {"choices", TypeChoices()}}));
             } else {
                 row.changes.type[k] = code;
             }
@@ -88,7 +92,8 @@ bool SplitCsv(const std::string& text, std::vector<CsvRecord>& records, std::str
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
-                        error = "line " + std::to_string(opened) + ": a quoted field does not end";
+                        error = Tr("line {line}: a quoted field does not end",
+                                   {{"line", std::to_string(opened)}});
                         return false;
                     }
                     const char c = text[i++];
@@ -144,28 +149,37 @@ void ReadCsv(const std::string& text, std::vector<FileRow>& rows,
             for (const std::string& f : rec.fields) {
                 const std::string name = Lower(Trimmed(f));
                 if (!KnownColumn(name)) {
-                    errors.push_back("line " + std::to_string(rec.line) + ": unknown column '" + f +
-                                     "' (the columns are " + ColumnList() + ")");
+                    errors.push_back(
+                        Tr("line {line}: unknown column '{name}' (the columns are "
+                           "{columns})",
+                           {{"line", std::to_string(rec.line)},
+                            {"name", f},
+                            {"columns", ColumnList()}}));
                 } else {
                     for (const auto& h : header)
                         if (h == name)
-                            errors.push_back("line " + std::to_string(rec.line) + ": column '" +
-                                             name + "' appears twice");
+                            errors.push_back(
+                                Tr("line {line}: column '{name}' appears twice",
+                                   {{"line", std::to_string(rec.line)}, {"name", name}}));
                 }
                 header.push_back(name);
             }
             bool hasMac = false;
             for (const auto& h : header) hasMac = hasMac || h == "mac";
             if (!hasMac)
-                errors.push_back("line " + std::to_string(rec.line) +
-                                 ": the header has no 'mac' column");
+                errors.push_back(Tr("line {line}: the header has no 'mac' column",
+                                    {{"line", std::to_string(rec.line)}}));
             if (!errors.empty()) return;
             continue;
         }
         if (rec.fields.size() != header.size()) {
-            errors.push_back("line " + std::to_string(rec.line) + ": " +
-                             std::to_string(rec.fields.size()) + " fields, but the header (line " +
-                             std::to_string(headerLine) + ") has " + std::to_string(header.size()));
+            errors.push_back(
+                Tr("line {line}: {n} fields, but the header (line {header}) has "
+                   "{columns}",
+                   {{"line", std::to_string(rec.line)},
+                    {"n", std::to_string(rec.fields.size())},
+                    {"header", std::to_string(headerLine)},
+                    {"columns", std::to_string(header.size())}}));
             continue;
         }
         std::map<std::string, std::string> cells;
@@ -185,29 +199,36 @@ void ReadJson(const std::string& text, std::vector<FileRow>& rows,
         return;
     }
     if (doc.type != JsonValue::ARRAY) {
-        errors.push_back("line 1: a JSON file of units is an array of objects");
+        errors.push_back(
+            Tr("line {line}: a JSON file of units is an array of objects", {{"line", "1"}}));
         return;
     }
     for (const JsonValue& item : doc.items) {
-        const std::string at = "line " + std::to_string(item.line) + ": ";
+        const std::string at = std::to_string(item.line);
         if (item.type != JsonValue::OBJECT) {
-            errors.push_back(at + "each unit is a JSON object");
+            errors.push_back(Tr("line {line}: each unit is a JSON object", {{"line", at}}));
             continue;
         }
         std::map<std::string, std::string> cells;
         bool good = true;
         for (const auto& [name, value] : item.members) {
             if (!KnownColumn(name)) {
-                errors.push_back(at + "unknown field '" + name + "' (the fields are " +
-                                 ColumnList() + ")");
+                errors.push_back(
+                    Tr("line {line}: unknown field '{name}' (the fields are "
+                       "{columns})",
+                       {{"line", at}, {"name", name}, {"columns", ColumnList()}}));
                 good = false;
             } else if (cells.count(name)) {
-                errors.push_back(at + "field '" + name + "' appears twice");
+                errors.push_back(Tr("line {line}: field '{name}' appears twice",
+                                    {{"line", at}, {"name", name}}));
                 good = false;
             } else if (value.type == JsonValue::STRING || value.type == JsonValue::NUMBER) {
                 cells[name] = value.text;
             } else if (value.type != JsonValue::NUL) {
-                errors.push_back(at + "field '" + name + "' holds neither a string nor a number");
+                errors.push_back(
+                    Tr("line {line}: field '{name}' holds neither a string nor a "
+                       "number",
+                       {{"line", at}, {"name", name}}));
                 good = false;
             }
         }
@@ -231,15 +252,17 @@ bool ReadUnitFile(const std::string& given, std::vector<FileRow>& rows,
     } else {
         ReadCsv(text, read, errors);
     }
-    if (errors.empty() && read.empty()) errors.push_back("no units in the file");
+    if (errors.empty() && read.empty()) errors.push_back(Tr("no units in the file"));
     // The same unit twice would be configured twice, the second undoing the first.
     std::map<Mac, int> seen;
     for (const FileRow& row : read) {
         if (!row.macRead) continue;  // its own error says why
         const auto [it, fresh] = seen.emplace(row.mac, row.line);
         if (!fresh)
-            errors.push_back("line " + std::to_string(row.line) + ": " + MacText(row.mac) +
-                             " is already on line " + std::to_string(it->second));
+            errors.push_back(Tr("line {line}: {mac} is already on line {first}",
+                                {{"line", std::to_string(row.line)},
+                                 {"mac", MacText(row.mac)},
+                                 {"first", std::to_string(it->second)}}));
     }
     if (!errors.empty()) {
         rows.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/Json.h"
+#include "cli/Translate.h"
 #include "wire/Names.h"
 
 namespace kvcli {
@@ -70,10 +71,15 @@ void WriteJsonLines(FILE* out, const std::vector<FoundUnit>& units) {
 }
 
 // One line per serial port; the unit's own columns on its first line only.
+// The headings are for people, in their language; the values are the CSV's,
+// equipment names included, so that what the table shows can be typed back.
 void WriteTable(FILE* out, const std::vector<FoundUnit>& units) {
     if (units.empty()) return;
-    const std::vector<std::string> head = {"MAC",  "FIRMWARE", "IP ADDRESS", "NETMASK",
-                                           "CARD", "PORT",     "TCP",        "EQUIPMENT"};
+    const std::vector<std::string> head = {
+        TrC("table heading", "MAC"),        TrC("table heading", "FIRMWARE"),
+        TrC("table heading", "IP ADDRESS"), TrC("table heading", "NETMASK"),
+        TrC("table heading", "CARD"),       TrC("table heading", "PORT"),
+        TrC("table heading", "TCP"),        TrC("table heading", "EQUIPMENT")};
     std::vector<std::vector<std::string>> rows = {head};
     for (const FoundUnit& u : units) {
         const auto f = UnitFields(u);
@@ -85,13 +91,14 @@ void WriteTable(FILE* out, const std::vector<FoundUnit>& units) {
         }
     }
     std::vector<size_t> width(head.size(), 0);
+    // In characters, not bytes: a heading may hold an accented letter.
     for (const auto& row : rows)
-        for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+        for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], TextWidth(row[i]));
     for (const auto& row : rows) {
         std::string text;
         for (size_t i = 0; i < row.size(); ++i) {
             text += row[i];
-            if (i + 1 < row.size()) text += std::string(width[i] - row[i].size() + 2, ' ');
+            if (i + 1 < row.size()) text += std::string(width[i] - TextWidth(row[i]) + 2, ' ');
         }
         std::fprintf(out, "%s\n", text.c_str());
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/Translate.h"
 #include "wire/Codes.h"
 #include "wire/Messages.h"
 #include "wire/Names.h"
@@ -49,6 +50,11 @@ bool ParseMac(const std::string& text, Mac& out) {
     return true;
 }
 
+std::string NotMacMessage(const std::string& text) {
+    return Tr("'{text}' is not a MAC address (six hexadecimal bytes: 00:0A:3B:F1:02:7C)",
+              {{"text", text}});
+}
+
 bool ParseQuad(const std::string& text, Quad& out) {
     Quad q{};
     size_t i = 0;
@@ -80,8 +86,10 @@ std::optional<std::string> ParseTcpPort(const std::string& text, uint16_t& out) 
         }
         value = value * 10 + uint64_t(c - '0');
     }
-    if (!number || value > 0xFFFFFFFFu) return std::string(kv::WHOLE_NUMBER_MESSAGE);
-    if (value < 1 || value > 65535) return kv::RangeMessage(1, 65535);
+    if (!number || value > 0xFFFFFFFFu)
+        return TrShared(kv::MESSAGES_CONTEXT, kv::WHOLE_NUMBER_MESSAGE);
+    if (value < 1 || value > 65535)
+        return kv::RangeMessage(1, 65535, TrShared(kv::MESSAGES_CONTEXT, kv::RANGE_MESSAGE));
     out = uint16_t(value);
     return std::nullopt;
 }
@@ -113,9 +121,11 @@ bool ParseTypeCode(const std::string& given, uint8_t& code) {
     return false;
 }
 
-const char* TypeChoices() {
-    return "a name from the wizard's list (see kvctl --help), a code 1-9, A, ; or 0 (none), or "
-           "0xNN";
+std::string TypeChoices() {
+    //: The names are given in English, as the list in kvctl --help shows them.
+    return Tr(
+        "a name from the wizard's list (see kvctl --help), a code 1-9, A, ; or 0 (none), "
+        "or 0xNN");
 }
 
 bool ParseSeconds(const std::string& text, double min, double max, double& out) {
@@ -169,9 +179,9 @@ bool Latin1FromUtf8(const std::string& utf8, std::string& latin1, std::string& w
             len = 4;
         bool valid = len > 0 && i + len <= utf8.size();
         for (size_t k = 1; valid && k < len; ++k) valid = (uint8_t(utf8[i + k]) & 0xC0) == 0x80;
-        why = valid ? "character " + std::to_string(bytes.size() + 1) +
-                          " lies outside Latin-1, the 8-bit characters a unit takes"
-                    : "it is not UTF-8 text (byte " + std::to_string(i + 1) + ")";
+        why = valid ? Tr("character {n} lies outside Latin-1, the 8-bit characters a unit takes",
+                         {{"n", std::to_string(bytes.size() + 1)}})
+                    : Tr("it is not UTF-8 text (byte {n})", {{"n", std::to_string(i + 1)}});
         return false;
     }
     latin1 = std::move(bytes);

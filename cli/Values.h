@@ -20,11 +20,14 @@ std::string Trimmed(const std::string& s);
 
 // "00:0A:3B:F1:02:7C" or with '-' between the bytes; either case.
 bool ParseMac(const std::string& text, Mac& out);
+// Why text is not a MAC address, for people.
+std::string NotMacMessage(const std::string& text);
 // Four decimal fields 0-255: "192.168.1.50".
 bool ParseQuad(const std::string& text, Quad& out);
 
 // A TCP port as the wizard's form reads it: digits only (blanks around are
-// allowed), then 1-65535. nullopt when taken, otherwise the wizard's message.
+// allowed), then 1-65535. nullopt when taken, otherwise the wizard's message
+// (in the wizard's words in the user's language).
 std::optional<std::string> ParseTcpPort(const std::string& text, uint16_t& out);
 
 // An equipment type: its name in the wizard's list (any case), its code as
@@ -33,7 +36,7 @@ std::optional<std::string> ParseTcpPort(const std::string& text, uint16_t& out);
 // (wire/Names.h) writes reads back as the same byte.
 bool ParseTypeCode(const std::string& text, uint8_t& code);
 // The one-line list of what ParseTypeCode takes, for messages.
-const char* TypeChoices();
+std::string TypeChoices();
 
 // Seconds as a decimal number ("2", "0.5") within [min, max].
 bool ParseSeconds(const std::string& text, double min, double max, double& out);

@@ -14,6 +14,7 @@
 #include "cli/ScanCache.h"
 #include "cli/Signals.h"
 #include "cli/Status.h"
+#include "cli/Translate.h"
 #include "cli/UnitTable.h"
 #include "cli/UnitWatch.h"
 #include "cli/Watch.h"
@@ -62,10 +63,38 @@ std::string Shown(const std::string& value) {
     return "\"" + value + "\"";
 }
 
+// The words of the lines for people, and the column they fill: at least as
+// wide as the English "appeared  ", and two blanks past the longest word.
+struct EventWords {
+    std::string appeared, changed, vanished, skipped;
+    size_t width;
+};
+
+const EventWords& LineWords() {
+    static const EventWords words = [] {
+        EventWords w{TrC("watch event", "appeared"), TrC("watch event", "changed"),
+                     TrC("watch event", "vanished"), TrC("watch event", "skipped"), 10};
+        for (const std::string* s : {&w.appeared, &w.changed, &w.vanished, &w.skipped})
+            w.width = std::max(w.width, TextWidth(*s) + 2);
+        return w;
+    }();
+    return words;
+}
+
+// The word padded to the column.
+std::string Column(const std::string& word) {
+    return word + std::string(LineWords().width - TextWidth(word), ' ');
+}
+
+// Field names are the columns of the CSV and JSON in every language: a
+// person compares them with a file.
 std::string EventLine(const std::string& clock, const WatchEvent& e, int missing) {
     const auto f = UnitFields(e.unit);  // mac, firmware, ip, netmask, ..., card
-    std::string line = clock + "  " + EventName(e.kind) +
-                       std::string(10 - std::strlen(EventName(e.kind)), ' ') + f[0] + "  ";
+    const EventWords& words = LineWords();
+    const std::string& word = e.kind == WatchEvent::APPEARED  ? words.appeared
+                              : e.kind == WatchEvent::CHANGED ? words.changed
+                                                              : words.vanished;
+    std::string line = clock + "  " + Column(word) + f[0] + "  ";
     switch (e.kind) {
         case WatchEvent::APPEARED:
             line += "firmware " + f[1] + ", ip " + f[2] + ", netmask " + f[3] + ", card " +
@@ -78,25 +107,20 @@ std::string EventLine(const std::string& clock, const WatchEvent& e, int missing
             }
             break;
         case WatchEvent::VANISHED:
-            line += "not heard for " + std::to_string(missing) + " round" +
-                    (missing == 1 ? "" : "s") + "; it was at " + f[2];
+            line += TrN("not heard for {n} round; it was at {ip}",
+                        "not heard for {n} rounds; it was at {ip}", (unsigned long)missing,
+                        {{"ip", f[2]}});
             break;
     }
     return line + "\n";
 }
 
 std::string SkipLine(const std::string& clock, Skip why, const std::string& detail) {
-    std::string line = clock + "  skipped   ";
-    switch (why) {
-        case Skip::PORT_BUSY:
-            line += "UDP port 3001 is busy (the wizard or another kvctl holds it)";
-            break;
-        case Skip::CARD_DOWN:
-        case Skip::SEND_FAILED:
-            line += detail;
-            break;
-    }
-    return line + "; no round this time\n";
+    const std::string reason =
+        why == Skip::PORT_BUSY ? Tr("UDP port 3001 is busy (the wizard or another kvctl holds it)")
+                               : detail;
+    return clock + "  " + Column(LineWords().skipped) +
+           Tr("{why}; no round this time", {{"why", reason}}) + "\n";
 }
 
 // --- what a script reads -------------------------------------------------------
@@ -228,10 +252,14 @@ int RunWatch(const Io& io, const WatchOptions& o) {
     bool toldDrops = false;
     if (io.errTerminal) {
         const int perRound = int(std::ceil(o.scanSeconds * 1000.0 / kv::SEARCH_TICK_MS - 1e-9));
-        Say(io, "watching: a scan of " + FormatSeconds(o.scanSeconds) + " every " +
-                    FormatSeconds(o.interval) + " (" +
-                    std::to_string(int(std::lround(perRound * 60.0 / o.interval))) +
-                    " requests a minute through each card); Ctrl-C ends it");
+        const long perMinute = std::lround(perRound * 60.0 / o.interval);
+        Say(io,
+            TrN("watching: a scan of {time} every {interval} ({n} request a minute through "
+                "each card); Ctrl-C ends it",
+                "watching: a scan of {time} every {interval} ({n} requests a minute through "
+                "each card); Ctrl-C ends it",
+                (unsigned long)perMinute,
+                {{"time", FormatSeconds(o.scanSeconds)}, {"interval", FormatSeconds(o.interval)}}));
         std::fflush(io.err);
     }
     const auto start = Clock::now();
@@ -295,7 +323,8 @@ int RunWatch(const Io& io, const WatchOptions& o) {
             } else {
                 if (report.dropped > 0 && !toldDrops) {
                     ReportScanTrouble(io, report);
-                    Say(io, "a round in which the kernel drops answers takes no unit for vanished");
+                    Say(io, Tr("a round in which the kernel drops answers takes no unit for "
+                               "vanished"));
                     toldDrops = true;
                 }
                 const auto happened = watch.Round(report.units, report.dropped == 0);

@@ -10,6 +10,7 @@
 #include "cli/Exchange.h"
 #include "cli/Signals.h"
 #include "cli/Status.h"
+#include "cli/Translate.h"
 #include "wire/Commands.h"
 
 namespace kvcli {
@@ -83,13 +84,18 @@ void DropLineEnd(std::string& text) {
     }
 }
 
+enum class Field { USER_NAME, PASSWORD };
+
 // The text as the unit's 30-byte field takes it, held to what the wizard's
 // field lets be typed; false with the reason, which never quotes the text.
-bool FieldBytes(const std::string& what, const std::string& utf8, std::string& bytes,
-                std::string& why) {
+// Each reason is a sentence of its own for each field, since a language may
+// need another article or ending for each.
+bool FieldBytes(Field field, const std::string& utf8, std::string& bytes, std::string& why) {
+    const bool user = field == Field::USER_NAME;
     std::string reason;
     if (!Latin1FromUtf8(utf8, bytes, reason)) {
-        why = "the " + what + " cannot be sent: " + reason;
+        why = user ? Tr("the user name cannot be sent: {reason}", {{"reason", reason}})
+                   : Tr("the password cannot be sent: {reason}", {{"reason", reason}});
         return false;
     }
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -97,19 +103,43 @@ bool FieldBytes(const std::string& what, const std::string& utf8, std::string& b
         if (kv::IsWirelessTextByte(b)) continue;
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", b);
-        const std::string at = " (character " + std::to_string(i + 1) + ")";
-        why = b == kv::WIRELESS_FILL_BYTE ? "the " + what + " holds the byte 0x04" + at +
-                                                ", which a unit takes for the end of the text"
-                                          : "the " + what + " holds the control character " + code +
-                                                at + ", which the wizard's field does not take";
+        const Fill at = {{"n", std::to_string(i + 1)}, {"code", code}};
+        if (b == kv::WIRELESS_FILL_BYTE) {
+            why = user ? Tr("the user name holds the byte 0x04 (character {n}), which a unit "
+                            "takes for the end of the text",
+                            at)
+                       : Tr("the password holds the byte 0x04 (character {n}), which a unit "
+                            "takes for the end of the text",
+                            at);
+        } else {
+            why = user ? Tr("the user name holds the control character {code} (character {n}), "
+                            "which the wizard's field does not take",
+                            at)
+                       : Tr("the password holds the control character {code} (character {n}), "
+                            "which the wizard's field does not take",
+                            at);
+        }
         return false;
     }
     if (bytes.size() > size_t(kv::WIRELESS_FIELD_LEN)) {
-        why = "the " + what + " is " +
-              (bytes.size() > READ_LIMIT ? "more than " + std::to_string(READ_LIMIT)
-                                         : std::to_string(bytes.size())) +
-              " characters long; a unit takes at most " + std::to_string(kv::WIRELESS_FIELD_LEN) +
-              " (the wizard would cut it; kvctl does not)";
+        const bool over = bytes.size() > READ_LIMIT;
+        const Fill sizes = {{"n", std::to_string(over ? READ_LIMIT : bytes.size())},
+                            {"max", std::to_string(kv::WIRELESS_FIELD_LEN)}};
+        if (over) {
+            why = user ? Tr("the user name is more than {n} characters long; a unit takes at "
+                            "most {max} (the wizard would cut it; kvctl does not)",
+                            sizes)
+                       : Tr("the password is more than {n} characters long; a unit takes at "
+                            "most {max} (the wizard would cut it; kvctl does not)",
+                            sizes);
+        } else {
+            why = user ? Tr("the user name is {n} characters long; a unit takes at most {max} "
+                            "(the wizard would cut it; kvctl does not)",
+                            sizes)
+                       : Tr("the password is {n} characters long; a unit takes at most {max} "
+                            "(the wizard would cut it; kvctl does not)",
+                            sizes);
+        }
         return false;
     }
     return true;
@@ -127,7 +157,7 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
     kv::WirelessSettings w;
     std::memcpy(w.macAddress, mac.data(), 6);
     const auto connection = args.Value("--connection");
-    if (!connection) return UsageError(io, "wifi", "--connection wireless|ethernet is needed");
+    if (!connection) return UsageError(io, "wifi", Tr("--connection wireless|ethernet is needed"));
     std::string lower = *connection;
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -136,40 +166,47 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
     } else if (lower == "ethernet") {
         w.connectionIndex = 1;
     } else {
-        return UsageError(io, "wifi",
-                          "--connection is wireless or ethernet, not '" + *connection + "'");
+        return UsageError(
+            io, "wifi",
+            Tr("--connection is wireless or ethernet, not '{value}'", {{"value", *connection}}));
     }
     const auto user = args.Value("--user");
-    if (!user) return UsageError(io, "wifi", "--user NAME is needed");
+    if (!user) return UsageError(io, "wifi", Tr("--user NAME is needed"));
     const auto file = args.Value("--password-file");
     if (file.has_value() == args.Has("--password-stdin"))
         return UsageError(io, "wifi",
-                          "the password comes from --password-file FILE or --password-stdin (one "
-                          "of them), never from the command line");
+                          Tr("the password comes from --password-file FILE or --password-stdin "
+                             "(one of them), never from the command line"));
     LinkOptions link;
     if (const int s = ReadLinkOptions(io, "wifi", args, link); s != status::OK) return s;
 
     std::string typed;
     if (file) {
         FILE* in = std::fopen(file->c_str(), "rb");
-        if (!in)
-            return UsageError(io, "wifi", "cannot read " + *file + ": " + std::strerror(errno));
+        if (!in) {
+            const int error = errno;
+            return UsageError(io, "wifi",
+                              Tr("cannot read {file}: {reason}",
+                                 {{"file", *file}, {"reason", std::strerror(error)}}));
+        }
         const bool read = ReadAtMost(in, typed);
         std::fclose(in);
-        if (!read) return UsageError(io, "wifi", "cannot read " + *file);
+        if (!read) return UsageError(io, "wifi", Tr("cannot read {file}", {{"file", *file}}));
     } else if (io.inTerminal) {
         int signal = 0;
-        const bool read = ReadHidden(io, "Password for " + MacText(mac) + ": ", typed, signal);
+        const bool read =
+            ReadHidden(io, Tr("Password for {mac}: ", {{"mac", MacText(mac)}}), typed, signal);
         if (signal) EndBySignal(signal);  // the terminal echoes again
-        if (!read) return UsageError(io, "wifi", "cannot read the password from standard input");
+        if (!read)
+            return UsageError(io, "wifi", Tr("cannot read the password from standard input"));
     } else if (!ReadAtMost(io.in, typed)) {
-        return UsageError(io, "wifi", "cannot read the password from standard input");
+        return UsageError(io, "wifi", Tr("cannot read the password from standard input"));
     }
     DropLineEnd(typed);
 
     std::string why;
-    if (!FieldBytes("user name", *user, w.userName, why) ||
-        !FieldBytes("password", typed, w.password, why)) {
+    if (!FieldBytes(Field::USER_NAME, *user, w.userName, why) ||
+        !FieldBytes(Field::PASSWORD, typed, w.password, why)) {
         Say(io, NothingSent(why));
         return status::REFUSED;
     }
@@ -184,11 +221,12 @@ int RunWifi(const std::vector<std::string>& argv, const Io& io) {
         return status::NETWORK;
     }
     if (r.outcome != ExchangeReport::ACKNOWLEDGED) {
-        Say(io, MacText(mac) + ": " + FailureReason(r, link.timeout) +
-                    "; the command may still have reached it");
+        Say(io, Tr("{mac}: {reason}; the command may still have reached it",
+                   {{"mac", MacText(mac)}, {"reason", FailureReason(r, link.timeout)}}));
         return status::FAILED;
     }
-    if (io.errTerminal) Say(io, MacText(mac) + ": wireless settings acknowledged");
+    if (io.errTerminal)
+        Say(io, Tr("{mac}: wireless settings acknowledged", {{"mac", MacText(mac)}}));
     return status::OK;
 }
 

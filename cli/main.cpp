@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include "cli/Kvctl.h"
+#include "cli/Translate.h"
 
 int main(int argc, char** argv) {
+    kvcli::StartTranslation();
     kvcli::Io io;
     io.inTerminal = isatty(STDIN_FILENO);
     io.outTerminal = isatty(STDOUT_FILENO);
