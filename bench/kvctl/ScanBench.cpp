@@ -2,7 +2,11 @@
 // the last one is, and whether the kernel dropped replies for want of buffer
 // room; with the buffer kvctl gets as root here, and with the buffer a user
 // gets on a stock Debian system (net.core.rmem_max 212992). Prints figures;
-// exits 1 when a default-length scan did not find all 1,000.
+// exits 1 when a default-length scan with kvctl's own buffer did not find all
+// 1,000. With a user's capped buffer the kernel drops part of each burst, and
+// how many units ten requests still find depends on how soon the reader runs:
+// that is why the README asks for a higher cap on large segments, and why the
+// bench reports it without judging it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +53,7 @@ struct Condition {
     const char* label;
     int buffer;
     bool force;
+    bool mustFindAll;
 };
 
 // Returns false when a default-length scan missed a unit.
@@ -108,16 +113,19 @@ int main() {
         UNITS, UNITS, ROUNDS, ReadNumber("/proc/sys/net/core/rmem_max"),
         geteuid() == 0 ? "root" : "a user");
     const Condition conditions[] = {
-        {"as kvctl asks (4 MiB, forced as root)", kvcli::RECEIVE_BUFFER_BYTES, true},
-        {"as a user with rmem_max at Debian's 212992", DEBIAN_RMEM_MAX, false},
+        {"as kvctl asks (4 MiB, forced as root)", kvcli::RECEIVE_BUFFER_BYTES, true, true},
+        {"as a user with rmem_max at Debian's 212992", DEBIAN_RMEM_MAX, false, false},
     };
     bool ok = true;
     for (const Condition& c : conditions) {
         Measure(c, 0.1);  // one request: does the whole burst fit?
-        ok = Measure(c, 2.0) && ok;
+        const bool complete = Measure(c, 2.0);
+        if (c.mustFindAll) ok = complete && ok;
     }
     const size_t errors = unit.Events("error").size();
-    std::printf("kvunit send errors: %zu; every default-length scan found all %zu: %s\n", errors,
-                UNITS, ok ? "yes" : "NO");
+    std::printf(
+        "kvunit send errors: %zu; every default-length scan with kvctl's buffer found all %zu: "
+        "%s\n",
+        errors, UNITS, ok ? "yes" : "NO");
     return ok ? 0 : 1;
 }
