@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,22 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/Process.h"
+
 namespace kvtest {
-
-namespace {
-
-double Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 KvctlProcess::KvctlProcess(const std::vector<std::string>& args, const std::string& input,
                            Terminal terminal)
     : m_terminal(terminal) {
-    m_start = Now();
+    m_start = MonotonicNow();
     const char* binary = std::getenv("KVCTL");
     if (!std::getenv("KV_SEGMENT")) {
         m_run.err = "not inside scripts/netns-run (KV_SEGMENT is not set): kvctl not started";
@@ -55,9 +46,7 @@ KvctlProcess::KvctlProcess(const std::vector<std::string>& args, const std::stri
     }
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
+    const std::vector<char*> cargv = CStrings(argv);
 
     std::fflush(nullptr);
     m_pid = fork();
@@ -130,7 +119,7 @@ void KvctlProcess::Pump(int timeoutMs) {
 }
 
 bool KvctlProcess::WaitForOut(const std::string& text, int timeoutMs, size_t times) {
-    const double until = Now() + timeoutMs / 1000.0;
+    const double until = MonotonicNow() + timeoutMs / 1000.0;
     auto seen = [&] {
         size_t n = 0;
         for (size_t at = m_run.out.find(text); at != std::string::npos;
@@ -139,7 +128,7 @@ bool KvctlProcess::WaitForOut(const std::string& text, int timeoutMs, size_t tim
         return n;
     };
     while (seen() < times) {
-        const int left = int((until - Now()) * 1000);
+        const int left = int((until - MonotonicNow()) * 1000);
         if (left <= 0 || (!m_outOpen && !m_errOpen)) return false;
         Pump(left);
     }
@@ -153,9 +142,9 @@ void KvctlProcess::CloseOut() {
 }
 
 bool KvctlProcess::WaitForErr(const std::string& text, int timeoutMs) {
-    const double until = Now() + timeoutMs / 1000.0;
+    const double until = MonotonicNow() + timeoutMs / 1000.0;
     while (m_run.err.find(text) == std::string::npos) {
-        const int left = int((until - Now()) * 1000);
+        const int left = int((until - MonotonicNow()) * 1000);
         if (left <= 0 || (!m_outOpen && !m_errOpen)) return false;
         Pump(left);
     }
@@ -170,7 +159,7 @@ KvctlRun KvctlProcess::Finish(int timeoutMs) {
     int status = 0;
     bool reaped = false;
     while (m_outOpen || m_errOpen) {
-        const int left = timeoutMs - int((Now() - m_start) * 1000);
+        const int left = timeoutMs - int((MonotonicNow() - m_start) * 1000);
         if (left <= 0) {
             kill(m_pid, SIGKILL);
             killed = true;
@@ -186,7 +175,7 @@ KvctlRun KvctlProcess::Finish(int timeoutMs) {
     if (!reaped)
         while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
     m_pid = -1;
-    m_run.seconds = Now() - m_start;
+    m_run.seconds = MonotonicNow() - m_start;
     if (killed) m_run.err += "\n(killed after " + std::to_string(timeoutMs) + " ms)";
     if (m_terminal != NONE) {
         // The terminal turns each "\n" into "\r\n".
@@ -195,8 +184,7 @@ KvctlRun KvctlProcess::Finish(int timeoutMs) {
             if (c != '\r') plain += c;
         m_run.err = plain;
     }
-    if (WIFEXITED(status)) m_run.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) m_run.exitCode = 128 + WTERMSIG(status);
+    m_run.exitCode = ExitCode(status);
     return m_run;
 }
 

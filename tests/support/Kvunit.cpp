@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/Process.h"
+
 namespace kvtest {
 
 // ---- the log -------------------------------------------------------------
@@ -208,9 +210,7 @@ bool Kvunit::Spawn(bool withLog) {
         argv.push_back("--log-json");
         argv.push_back(m_dir + "/log.jsonl");
     }
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
+    const std::vector<char*> cargv = CStrings(argv);
     const std::string outPath = m_dir + "/out.txt", errPath = m_dir + "/err.txt";
 
     std::fflush(nullptr);
@@ -246,12 +246,7 @@ int Kvunit::Reap(int timeoutMs) {
         SleepMs(5);
     }
     m_pid = -1;
-    if (WIFEXITED(status))
-        m_status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        m_status = 128 + WTERMSIG(status);
-    else
-        m_status = -1;
+    m_status = ExitCode(status);
     return m_status;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/Process.h"
 #include "tests/support/Replies.h"
 #include "tests/support/Segment.h"
 
@@ -26,6 +27,7 @@ namespace popuptest {
 
 using kvtest::BoxRecorder;
 using kvtest::MakeReply;
+using kvtest::MonotonicNow;
 using kvtest::Reply;
 
 // Sockets are opened only inside the private network of scripts/netns-run.
@@ -34,13 +36,6 @@ using kvtest::Reply;
         if (kvtest::SegmentNamespace().empty())                            \
             GTEST_SKIP() << "needs scripts/netns-run (a private network)"; \
     } while (0)
-
-// Seconds on the clock every namespace of the test shares.
-inline double MonotonicNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 inline std::vector<uint8_t> Bytes(const Reply& r) { return {r.begin(), r.end()}; }
 

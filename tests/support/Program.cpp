@@ -4,35 +4,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/Process.h"
+
 namespace kvtest {
 
 namespace {
-
-double Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-std::vector<char*> CArgs(std::vector<std::string>& strings) {
-    std::vector<char*> c;
-    for (std::string& s : strings) c.push_back(s.data());
-    c.push_back(nullptr);
-    return c;
-}
-
-int Status(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
 
 // In the child: standard input from /dev/null, out and err to the pipes,
 // the extra environment, then the program.
@@ -42,7 +24,7 @@ int Status(int status) {
     if (null < 0 || dup2(null, 0) < 0 || (out >= 0 && dup2(out, 1) < 0) || dup2(err, 2) < 0)
         _exit(126);
     for (std::string& e : env) putenv(e.data());
-    auto args = CArgs(argv);
+    auto args = CStrings(argv);
     execvp(args[0], args.data());
     std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
     _exit(127);
@@ -58,7 +40,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutMs,
         r.err = "cannot start the program";
         return r;
     }
-    const double start = Now();
+    const double start = MonotonicNow();
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) Exec(argv, env, out[1], err[1]);
@@ -68,7 +50,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutMs,
     bool killed = false;
     while (open[0] || open[1]) {
         pollfd p[2] = {{open[0] ? out[0] : -1, POLLIN, 0}, {open[1] ? err[0] : -1, POLLIN, 0}};
-        const int left = timeoutMs - int((Now() - start) * 1000);
+        const int left = timeoutMs - int((MonotonicNow() - start) * 1000);
         if (left <= 0) {
             kill(pid, SIGKILL);
             killed = true;
@@ -90,7 +72,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutMs,
     close(err[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    r.exitCode = Status(status);
+    r.exitCode = ExitCode(status);
     if (killed) r.err += "\n(killed after " + std::to_string(timeoutMs) + " ms)";
     return r;
 }
@@ -130,9 +112,9 @@ void BackgroundProgram::ReadError(int timeoutMs) {
 }
 
 bool BackgroundProgram::WaitForError(const std::string& text, int timeoutMs) {
-    const double end = Now() + timeoutMs / 1000.0;
+    const double end = MonotonicNow() + timeoutMs / 1000.0;
     while (m_err.find(text) == std::string::npos) {
-        const int left = int((end - Now()) * 1000);
+        const int left = int((end - MonotonicNow()) * 1000);
         if (left <= 0 || m_errFd < 0) return false;
         ReadError(left);
     }
@@ -143,11 +125,11 @@ int BackgroundProgram::Stop(int sig) {
     if (m_pid <= 0) return -1;
     kill(m_pid, sig);
     int status = 0;
-    const double end = Now() + 5;
+    const double end = MonotonicNow() + 5;
     for (;;) {
         const pid_t done = waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid || (done < 0 && errno != EINTR)) break;
-        if (Now() > end) {
+        if (MonotonicNow() > end) {
             kill(m_pid, SIGKILL);
             while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
             break;
@@ -160,7 +142,7 @@ int BackgroundProgram::Stop(int sig) {
     }
     while (m_errFd >= 0) ReadError(100);
     m_pid = -1;
-    return Status(status);
+    return ExitCode(status);
 }
 
 }  // namespace kvtest

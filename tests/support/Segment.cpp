@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "tests/support/Process.h"
+
 namespace kvtest {
 
 namespace {
@@ -88,10 +90,7 @@ int SegmentProcess::Wait() {
         r = waitpid(m_pid, &status, 0);
     } while (r < 0 && errno == EINTR);
     m_pid = -1;
-    if (r < 0) return -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return r < 0 ? -1 : ExitCode(status);
 }
 
 bool WaitReadable(int fd, int timeoutMs) {
